@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Message boxes and the save dialog go through this one seam, so that a test
+// can answer them without a modal loop.
+enum class MsgIcon { None, Information, Question };
+enum class MsgButtons { Ok, YesNo };
+enum class MsgResult { Ok, Yes, No };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // An empty title gives the application's title.
+    virtual MsgResult messageBox(const QString& text, MsgIcon icon, MsgButtons buttons,
+                                 const QString& title) = 0;
+    // The chosen path, or an empty string when the user cancels. `filter` is in
+    // Qt's form ("Wave File (*.wav)").
+    virtual QString saveFileName(const QString& title, const QString& filter) = 0;
+};
+
+// The application's title, shown on message boxes that name no title.
+QString applicationTitle();
+
+// Real modal dialogs on top of `parent`.
+class QtDialogs final : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+    MsgResult messageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) override;
+    QString saveFileName(const QString& title, const QString& filter) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class QAbstractButton;
+class QPushButton;
+class QWidget;
+
+// Helpers that turn the program's classic window measures into Qt's.
+namespace toolkit {
+
+constexpr int kTwipsPerPixel = 15;  // 1440 twips an inch at 96 dpi
+
+constexpr int px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+constexpr int twips(int pixels) { return pixels * kTwipsPerPixel; }
+QRect rectFromTwips(int left, int top, int width, int height);
+void placeTwips(QWidget* w, int left, int top, int width, int height);
+
+// 0xBBGGRR, blue in the high byte.
+QColor colorFromBgr(uint32_t bgr);
+uint32_t bgrFromColor(const QColor& c);
+
+// The back colour of a button, label or frame.
+void setBackColor(QWidget* w, uint32_t bgr);
+uint32_t backColor(const QWidget* w);
+void setForeColor(QWidget* w, uint32_t bgr);
+uint32_t foreColor(const QWidget* w);
+
+// A check box or option button in the "graphical" style: a push button that
+// stays down while checked and shows its back colour.
+QPushButton* makeGraphicalButton(QWidget* parent, const QString& caption, uint32_t backBgr);
+
+void setBold(QWidget* w, bool bold = true);
+
+// Sets a checkable button without running its handlers; for a control that
+// puts itself back after a failed action.
+void setCheckedQuietly(QAbstractButton* b, bool checked);
+
+// A window that comes back after a child window closes.
+void enableAndRaise(QWidget* window);
+
+// "&&" shows one ampersand, as in a menu or frame caption.
+QString frameCaption(const QString& caption);
+
+}  // namespace toolkit

@@ -1,0 +1,61 @@
+#include "midi/mididrum.h"
+
+#include "app/toolkit/dialogs.h"
+
+MidiDrum::MidiDrum(AppState& state, Dialogs& dialogs, MidiOutPort& port)
+    : state_(state), dialogs_(dialogs), port_(port) {}
+
+MidiShortMessage MidiDrum::pack(uint8_t status, uint8_t channel, uint8_t data1, uint8_t data2) {
+    const uint32_t statusByte = static_cast<uint32_t>(status) + channel;
+    const uint32_t kind = status & 0xF0;
+    if (kind == 0xC0 || kind == 0xD0) return statusByte + data1 * 256u;  // one data byte only
+    return statusByte + data1 * 256u + data2 * 65536u;
+}
+
+uint32_t MidiDrum::openMidiPort() {
+    const uint32_t result = port_.get().open();
+    if (result != midiresult::kNoError) {
+        showMidiError(result);
+        return result;
+    }
+    sendChannelMessage(192, 0, static_cast<uint8_t>(state_.currentProgram), 0);
+    return result;
+}
+
+uint32_t MidiDrum::closeMidiPort() {
+    const uint32_t result = port_.get().close();
+    showMidiError(result);
+    return result;
+}
+
+void MidiDrum::showMidiError(uint32_t result) {
+    QString text;
+    switch (result) {
+        case midiresult::kNoDevice: text = QStringLiteral("There's No Midi Port / Souncard"); break;
+        case midiresult::kAllocated: text = QStringLiteral("Resource Has Been Used"); break;
+        case midiresult::kBadDeviceId: text = QStringLiteral("Unsupported Midi Port "); break;
+        case midiresult::kInvalidParam: text = QStringLiteral("Wrong Parameter!"); break;
+        case midiresult::kNoMemory: text = QStringLiteral("Memory Cannot Be Allocated !"); break;
+        default: return;
+    }
+    dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR"));
+}
+
+void MidiDrum::sendChannelMessage(uint8_t status, uint8_t channel, uint8_t data1, uint8_t data2) {
+    sendShortMessage(pack(status, channel, data1, data2));
+}
+
+void MidiDrum::sendShortMessage(MidiShortMessage message) {
+    if (appendEvent_) {
+        if (state_.track1Recording) appendEvent_(message);
+        if (state_.track2Recording) appendEvent_(message);
+    }
+    if (port_.get().send(message) != midiresult::kNoError) {
+        dialogs_.messageBox(QStringLiteral("Midi Note Send Error, Please Check Power!!"), MsgIcon::None,
+                            MsgButtons::Ok, QString());
+    }
+}
+
+void MidiDrum::releaseAllNotes(uint8_t channel) {
+    for (uint32_t note = 1; note <= 127; ++note) port_.get().send(128u + channel + note * 256u);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "app/toolkit/appstate.h"
+#include "midi/midioutport.h"
+
+class Dialogs;
+
+// The program's one MIDI output port and the messages sent through it.
+class MidiDrum {
+public:
+    MidiDrum(AppState& state, Dialogs& dialogs, MidiOutPort& port);
+
+    uint32_t openMidiPort();
+    uint32_t closeMidiPort();
+    void showMidiError(uint32_t result);
+
+    void sendChannelMessage(uint8_t status, uint8_t channel, uint8_t data1, uint8_t data2);
+    void sendShortMessage(MidiShortMessage message);
+    // Note-off for notes 1 to 127 of one channel, straight to the port.
+    void releaseAllNotes(uint8_t channel);
+
+    // Handed every message sent while a track records, before the port sees it.
+    void setRecorderTap(std::function<void(MidiShortMessage)> appendEvent) { appendEvent_ = std::move(appendEvent); }
+
+    MidiOutPort& port() { return port_; }
+    void setPort(MidiOutPort& port) { port_ = std::ref(port); }
+
+    static MidiShortMessage pack(uint8_t status, uint8_t channel, uint8_t data1, uint8_t data2);
+
+private:
+    AppState& state_;
+    Dialogs& dialogs_;
+    std::reference_wrapper<MidiOutPort> port_;
+    std::function<void(MidiShortMessage)> appendEvent_;
+};

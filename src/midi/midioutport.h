@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <QString>
+
+// A packed short message: status (kind and channel) in bits 0-7, data 1 in
+// bits 8-15, data 2 in bits 16-23.
+using MidiShortMessage = uint32_t;
+
+// Result codes of the port calls; 0 is success.
+namespace midiresult {
+constexpr uint32_t kNoError = 0;
+constexpr uint32_t kBadDeviceId = 2;
+constexpr uint32_t kAllocated = 4;
+constexpr uint32_t kInvalidHandle = 5;
+constexpr uint32_t kNoMemory = 7;
+constexpr uint32_t kInvalidParam = 11;
+constexpr uint32_t kNoDevice = 68;
+}  // namespace midiresult
+
+// One MIDI output port: opened at power ON, closed at power OFF and exit.
+class MidiOutPort {
+public:
+    virtual ~MidiOutPort() = default;
+    virtual uint32_t open() = 0;
+    // A send or close on a port that is not open answers kInvalidHandle.
+    virtual uint32_t send(MidiShortMessage message) = 0;
+    virtual uint32_t close() = 0;
+};
+
+// Where the sound goes: an empty port name is the embedded synthesizer (with
+// `soundFont`, or the system's General MIDI SoundFont when empty); any other
+// name is an external MIDI port.
+struct MidiOutChoice {
+    QString portName;
+    QString soundFont;
+};
+
+std::unique_ptr<MidiOutPort> makeMidiOutPort(const MidiOutChoice& choice);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "midi/midioutport.h"
+
+class RtMidiOut;
+
+// An external MIDI output port (ALSA sequencer or JACK) chosen by name: the
+// first port whose name contains `portName`, ignoring case.
+class RtMidiPort final : public MidiOutPort {
+public:
+    explicit RtMidiPort(QString portName);
+    ~RtMidiPort() override;
+
+    uint32_t open() override;
+    uint32_t send(MidiShortMessage message) override;
+    uint32_t close() override;
+
+private:
+    QString portName_;
+    std::unique_ptr<RtMidiOut> out_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QProcess>
+#include <vector>
+
+// Records the monitor of the test server's null sink (what the program plays)
+// as mono samples at 44100 per second.
+class MonitorCapture {
+public:
+    static constexpr int kRate = 44100;
+
+    ~MonitorCapture();
+    // Starts recording and waits until the recorder runs.
+    bool start();
+    // Stops and returns the samples, -1.0 .. 1.0.
+    std::vector<float> stop();
+
+private:
+    QProcess proc_;
+};
+
+// Root mean square of the samples.
+double rms(const std::vector<float>& samples);
+
+// The frequency with the strongest component between fmin and fmax (Hz),
+// found to 0.1 Hz on a Hann-windowed stretch of at most one second.
+double dominantFrequency(const std::vector<float>& samples, double fmin = 40.0, double fmax = 2000.0,
+                         int rate = MonitorCapture::kRate);
+
+// The part of the samples from `fromSeconds` on.
+std::vector<float> tail(const std::vector<float>& samples, double fromSeconds, int rate = MonitorCapture::kRate);

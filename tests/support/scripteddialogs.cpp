@@ -1,0 +1,24 @@
+#include "support/scripteddialogs.h"
+
+MsgResult ScriptedDialogs::messageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) {
+    shown.push_back({text, icon, buttons, title});
+    if (buttons == MsgButtons::Ok) return MsgResult::Ok;
+    if (answers.empty()) return MsgResult::No;
+    const MsgResult r = answers.front();
+    answers.pop_front();
+    return r;
+}
+
+QString ScriptedDialogs::saveFileName(const QString&, const QString& filter) {
+    saveFilters << filter;
+    if (savePaths.empty()) return QString();
+    QString p = savePaths.front();
+    savePaths.pop_front();
+    return p;
+}
+
+QStringList ScriptedDialogs::texts() const {
+    QStringList out;
+    for (const auto& s : shown) out << s.text;
+    return out;
+}

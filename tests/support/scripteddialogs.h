@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+#include "app/toolkit/dialogs.h"
+
+// Answers message boxes and the save dialog from a script and remembers what
+// was shown. Unscripted questions answer No, unscripted save dialogs cancel.
+class ScriptedDialogs final : public Dialogs {
+public:
+    struct Shown {
+        QString text;
+        MsgIcon icon;
+        MsgButtons buttons;
+        QString title;
+    };
+
+    MsgResult messageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) override;
+    QString saveFileName(const QString& title, const QString& filter) override;
+
+    void answer(MsgResult r) { answers.push_back(r); }
+    void answerSave(const QString& path) { savePaths.push_back(path); }
+    QStringList texts() const;
+
+    std::vector<Shown> shown;
+    std::deque<MsgResult> answers;
+    std::deque<QString> savePaths;
+    QStringList saveFilters;
+};

@@ -1,0 +1,39 @@
+// Runs GoogleTest inside a QApplication so that windows, timers and events
+// work as in the program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// VEMO_TEST_ENV holds "NAME=value|NAME=value" for this test executable.
+void applyTestEnvironment() {
+#ifdef VEMO_TEST_ENV
+    std::string all = VEMO_TEST_ENV;
+    size_t start = 0;
+    while (start <= all.size()) {
+        const size_t end = all.find('|', start);
+        const std::string item = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const size_t eq = item.find('=');
+        if (eq != std::string::npos) ::setenv(item.substr(0, eq).c_str(), item.substr(eq + 1).c_str(), 1);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return RUN_ALL_TESTS();
+    }
+    applyTestEnvironment();
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    return RUN_ALL_TESTS();
+}
