@@ -1,0 +1,458 @@
+#include "app/frmpiano.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "app/toolkit/dialogs.h"
+#include "app/toolkit/toolkit.h"
+#include "keyboard/virtualkeys.h"
+
+using toolkit::placeTwips;
+using toolkit::setBackColor;
+using toolkit::setBold;
+
+namespace {
+
+constexpr uint32_t kWindowColor = 0xFFC0C0;
+constexpr uint32_t kPressedKey = 0xFF0000;
+constexpr uint32_t kWhiteKey = 0xFFFFFF;
+constexpr uint32_t kBlackKey = 0x000000;
+constexpr uint32_t kGreyKey = 0x909090;
+constexpr uint32_t kPowerOff = 0x0000FF;
+constexpr uint32_t kPowerOn = 0x00FF00;
+
+constexpr int kBlackKeyLefts[15] = {200, 555, 1280, 1635, 2355, 2720, 3075, 3810,
+                                    4170, 4875, 5240, 5595, 6320, 6690, 7395};
+constexpr char kNoteLetters[] = "GABCDEFGABCDEFGABCDEFG";
+
+uint32_t noteLabelColor(int i) {
+    if (i < 3) return 0x00C000;
+    if (i < 10) return 0x00C0C0;
+    if (i < 17) return 0x0000C0;
+    return 0x8080FF;
+}
+
+QGroupBox* makeFrame(QWidget* parent, const QString& caption, int l, int t, int w, int h) {
+    auto* frame = new QGroupBox(caption, parent);  // "&&" shows one ampersand
+    placeTwips(frame, l, t, w, h);
+    setBackColor(frame, kWindowColor);
+    return frame;
+}
+
+QScrollBar* makeScrollBar(QWidget* parent, Qt::Orientation o, int min, int max, int page, int value) {
+    auto* bar = new QScrollBar(o, parent);
+    bar->setRange(min, max);
+    bar->setPageStep(page);
+    bar->setSingleStep(1);
+    bar->setValue(value);
+    return bar;
+}
+
+int mouseButton(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::LeftButton: return 1;
+        case Qt::RightButton: return 2;
+        case Qt::MiddleButton: return 4;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+frmpiano::frmpiano(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort, QWidget* parent)
+    : QWidget(parent),
+      paths_(paths),
+      dialogs_(dialogs),
+      makePort_(std::move(makePort)),
+      port_(makePort_(MidiOutChoice{})),
+      midi_(state_, dialogs_, *port_) {
+    setObjectName(QStringLiteral("frmpiano"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(toolkit::px(7815), toolkit::px(7275));
+    setBackColor(this, kWindowColor);
+    buildControls();
+    qApp->installEventFilter(this);
+    Form_Load();
+}
+
+frmpiano::~frmpiano() {
+    qApp->removeEventFilter(this);
+}
+
+void frmpiano::buildControls() {
+    Frame5 = makeFrame(this, QStringLiteral("Drum Controller"), 0, 0, 7815, 2775);
+    constexpr int kPadLefts[4] = {148, 1948, 3748, 5548};
+    constexpr int kPadTops[4] = {240, 840, 1440, 2040};
+    for (int i = 0; i < 16; ++i) {
+        auto* pad = new toolkit::GraphicButton(Frame5);
+        pad->setObjectName(QStringLiteral("cmdDrum%1").arg(i));
+        placeTwips(pad, kPadLefts[i % 4], kPadTops[i / 4], 1815, 615);
+        setBackColor(pad, 0xC0FFFF);
+        setBold(pad);
+        pad->setToolTip(QStringLiteral("Right Click For PopUp Menu"));
+        cmdDrum[i] = pad;
+    }
+    scrVolDrum = makeScrollBar(Frame5, Qt::Vertical, 0, 127, 20, 100);
+    scrVolDrum->setInvertedAppearance(true);  // 127 at the top, 0 at the bottom
+    scrVolDrum->setInvertedControls(false);
+    placeTwips(scrVolDrum, 7440, 240, 255, 2415);
+
+    for (int i = 0; i < 2; ++i) {
+        Command4[i] = new QPushButton(this);
+        placeTwips(Command4[i], 0, i == 0 ? 2760 : 5040, 8175, 120);
+        Command4[i]->setEnabled(false);
+        setBackColor(Command4[i], kWindowColor);
+    }
+
+    buildPianoKeys();
+
+    Frame6 = makeFrame(this, QString(), 0, 5160, 1575, 615);
+    chkStatus = toolkit::makeGraphicalButton(Frame6, QStringLiteral("OFF"), kPowerOff);
+    placeTwips(chkStatus, 90, 150, 615, 375);
+    setBold(chkStatus);
+    chkSKey = toolkit::makeGraphicalButton(Frame6, QStringLiteral("Keys"), 0x0000FF);
+    placeTwips(chkSKey, 795, 150, 675, 375);
+    setBold(chkSKey);
+
+    Frame1 = makeFrame(this, QStringLiteral("OKTAVE"), 1560, 5160, 2055, 615);
+    constexpr uint32_t kOptionColors[5] = {0xC0FFC0, 0x80FF80, 0xC0FFFF, 0x80FFFF, 0x80C0FF};
+    auto* octaves = new QButtonGroup(this);
+    octaves->setExclusive(true);
+    for (int i = 0; i < 5; ++i) {
+        optOktave[i] = toolkit::makeGraphicalButton(Frame1, QString::number(i + 1), kOptionColors[i]);
+        placeTwips(optOktave[i], 105 + 385 * i, 210, 375, 330);
+        octaves->addButton(optOktave[i], i);
+    }
+
+    Frame2 = makeFrame(this, QString(), 3600, 5160, 4215, 615);
+    chkReverb = toolkit::makeGraphicalButton(Frame2, QStringLiteral("Reverb"), 0x00FFFF);
+    placeTwips(chkReverb, 75, 150, 855, 375);
+    lblVelocity = new QLabel(QStringLiteral("Piano Volume"), Frame2);
+    placeTwips(lblVelocity, 1020, 90, 1500, 210);
+    scrlVelocity = makeScrollBar(Frame2, Qt::Horizontal, 0, 127, 10, 64);
+    placeTwips(scrlVelocity, 1020, 315, 1500, 225);
+    lblTone = new QLabel(QStringLiteral("Tone"), Frame2);
+    placeTwips(lblTone, 2640, 90, 1455, 210);
+    scrlTone = makeScrollBar(Frame2, Qt::Horizontal, 0, 20, 10, 0);
+    placeTwips(scrlTone, 2640, 315, 1455, 225);
+
+    Frame3 = makeFrame(this, QStringLiteral("Sound Instrument"), 0, 5760, 2415, 735);
+    Command2 = new QPushButton(QStringLiteral("Acoustic Grand Piano"), Frame3);
+    placeTwips(Command2, 120, 255, 2175, 375);
+    setBackColor(Command2, 0xC0FFC0);
+
+    Frame4 = makeFrame(this, QStringLiteral("Auto Player && Recorder"), 2400, 5760, 5415, 735);
+    Frame7 = makeFrame(this, QStringLiteral("WAVE Recorder  "), 0, 6480, 4815, 735);
+
+    Command3 = new QPushButton(QStringLiteral("EXIT PROGRAM"), this);
+    placeTwips(Command3, 4920, 6600, 2895, 615);
+    setBold(Command3);
+    setBackColor(Command3, 0x00C0C0);
+
+    tmrJoy = new QTimer(this);
+    tmrJoy->setInterval(1);
+    tmrJoy->setTimerType(Qt::PreciseTimer);
+
+    buildPanels();
+
+    // Handlers run when a value really changes, from the user or from code.
+    connect(chkStatus, &QPushButton::toggled, this, [this] { chkStatus_Click(); });
+    connect(chkSKey, &QPushButton::toggled, this, [this] { chkSKey_Click(); });
+    connect(chkReverb, &QPushButton::toggled, this, [this] { chkReverb_Click(); });
+    for (int i = 0; i < 5; ++i) {
+        connect(optOktave[i], &QPushButton::toggled, this, [this, i](bool on) {
+            if (on) optOktave_Click(i);
+        });
+    }
+    connect(scrlVelocity, &QScrollBar::valueChanged, this, [this] { scrlVelocity_Change(); });
+    connect(scrlTone, &QScrollBar::valueChanged, this, [this] { scrlTone_Change(); });
+    connect(scrVolDrum, &QScrollBar::valueChanged, this, [this] { scrVolDrum_Change(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+}
+
+void frmpiano::buildPianoKeys() {
+    // White keys first, so that the black keys lie on top of them.
+    for (int i = 0; i < kPianoKeyCount; ++i) {
+        const bool white = i < kWhiteKeyCount;
+        auto* key = new toolkit::GraphicButton(this);
+        key->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        if (white) {
+            placeTwips(key, -30 + 360 * i, 2770, 375, 2055);
+        } else {
+            placeTwips(key, kBlackKeyLefts[i - kWhiteKeyCount], 2860, 255, 1215);
+        }
+        setBackColor(key, white ? kWhiteKey : kBlackKey);
+        setBold(key);
+        Command1[i] = key;
+    }
+    for (int i = 0; i < kWhiteKeyCount; ++i) {
+        auto* label = new QLabel(QString(QLatin1Char(kNoteLetters[i])), this);
+        placeTwips(label, -30 + 360 * i, 4830, 375, 240);
+        label->setAlignment(Qt::AlignCenter);
+        QFont f = label->font();
+        f.setBold(true);
+        f.setPointSizeF(9.75);
+        label->setFont(f);
+        setBackColor(label, noteLabelColor(i));
+        Label1[i] = label;
+    }
+}
+
+void frmpiano::buildPanels() {}
+
+void frmpiano::Form_Load() {
+    catalogue_ = buildInstrumentCatalogue();
+    keyTable_ = buildKeyTable();
+
+    // The loaded values go into the controls; each handler runs when the value changes.
+    chkSKey->setChecked(state_.showKeyLetters != 0);
+    chkReverb->setChecked(state_.reverbOn != 0);
+    optOktave[state_.currentOctave + 2]->setChecked(true);
+    scrlTone->setValue(state_.toneShift);
+    scrlVelocity->setValue(state_.pianoVelocity);
+    scrVolDrum->setValue(state_.drumVelocity);
+
+    setWindowTitle(QStringLiteral("Vemo Piano And Drum  Ver. %1.%2").arg(kVersionMajor).arg(kVersionMinor));
+}
+
+// ---- power switch, exit, shutdown ----
+
+void frmpiano::setPowerCaption(bool on) {
+    chkStatus->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+}
+
+void frmpiano::chkStatus_Click() {
+    if (!state_.powerOn) {
+        const uint32_t result = midi_.openMidiPort();
+        if (result == midiresult::kNoError) {
+            state_.powerOn = true;
+            setPowerCaption(true);
+            setBackColor(chkStatus, kPowerOn);
+        } else {
+            toolkit::setCheckedQuietly(chkStatus, false);
+            setPowerCaption(false);
+        }
+        return;
+    }
+    const uint32_t result = midi_.closeMidiPort();
+    if (result == midiresult::kNoError) {
+        state_.powerOn = false;
+        setPowerCaption(false);
+        setBackColor(chkStatus, kPowerOff);
+        for (int i = 0; i < kPianoKeyCount; ++i) SetActiveCmdBackColor(i, false);
+    } else {
+        toolkit::setCheckedQuietly(chkStatus, true);
+        setPowerCaption(true);
+    }
+}
+
+void frmpiano::Command3_Click() { close(); }
+
+void frmpiano::closeEvent(QCloseEvent* event) {
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void frmpiano::Form_Unload() {
+    midi_.closeMidiPort();
+    emit ended();
+}
+
+// ---- keys ----
+
+int frmpiano::pianoKeyIndex(const QObject* w) const {
+    for (int i = 0; i < kPianoKeyCount; ++i) {
+        if (Command1[i] == w) return i;
+    }
+    return -1;
+}
+
+void frmpiano::sendPianoNote(int index, bool on, uint8_t velocity) {
+    const uint8_t note = noteNumber(keyTable_[index], state_.currentOctave, state_.toneShift);
+    midi_.sendChannelMessage(on ? 144 : 128, 0, note, velocity);
+}
+
+void frmpiano::SetActiveCmdBackColor(int index, bool active) {
+    uint32_t color;
+    if (active) {
+        color = kPressedKey;
+    } else if (index < kWhiteKeyCount) {
+        color = kWhiteKey;
+    } else {
+        color = chkSKey->isChecked() ? kGreyKey : kBlackKey;
+    }
+    setBackColor(Command1[index], color);
+}
+
+void frmpiano::Form_KeyDown(int keyCode, int /*shift*/) {
+    if (!state_.powerOn) return;
+    for (int i = 0; i < kPianoKeyCount; ++i) {
+        if (keyTable_[i].keyCode == keyCode) {
+            if (keyTable_[i].pressed) return;  // a held key's repeat plays nothing
+            keyTable_[i].pressed = true;
+            sendPianoNote(i, true, state_.pianoVelocity);
+            SetActiveCmdBackColor(i, true);
+        }
+    }
+}
+
+void frmpiano::Form_KeyUp(int keyCode, int /*shift*/) {
+    if (!state_.powerOn) return;
+    for (int i = 0; i < kPianoKeyCount; ++i) {
+        if (keyTable_[i].keyCode == keyCode) {
+            keyTable_[i].pressed = false;
+            if (state_.reverbOn == 0) sendPianoNote(i, false, 0);
+            SetActiveCmdBackColor(i, false);
+        }
+    }
+}
+
+// ---- mouse and glide ----
+
+void frmpiano::Command1_MouseDown(int index, int button) {
+    if (button == 1 && state_.powerOn) {
+        glideCurrent_ = Command1[index];
+        state_.glideActive = true;
+        SetActiveCmdBackColor(index, true);
+        sendPianoNote(index, true, state_.pianoVelocity);
+    }
+}
+
+void frmpiano::Command1_MouseUp(int index, int /*button*/) {
+    if (!state_.powerOn) return;
+    for (int i = 0; i < kPianoKeyCount; ++i) SetActiveCmdBackColor(i, false);
+    if (state_.reverbOn == 0) sendPianoNote(index, false, state_.pianoVelocity);
+    state_.glideActive = false;
+    glideCurrent_ = nullptr;
+}
+
+void frmpiano::mouseuphover(QWidget* window) {
+    const int key = pianoKeyIndex(window);
+    if (key >= 0) {
+        SetActiveCmdBackColor(key, false);
+        if (state_.reverbOn == 0) sendPianoNote(key, false, 0);
+    }
+}
+
+void frmpiano::mousedownhover(QWidget* window) {
+    const int key = pianoKeyIndex(window);
+    if (key >= 0) {
+        SetActiveCmdBackColor(key, true);
+        Command1[key]->setFocus(Qt::MouseFocusReason);
+        sendPianoNote(key, true, state_.pianoVelocity);
+    }
+}
+
+QWidget* frmpiano::glideTargetAt(const QPointF& globalPos) const {
+    return childAt(mapFromGlobal(globalPos.toPoint()));
+}
+
+bool frmpiano::handleMouse(QObject* watched, QEvent* event) {
+    auto* me = static_cast<QMouseEvent*>(event);
+    const int key = pianoKeyIndex(watched);
+    if (key < 0) return false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            Command1_MouseDown(key, mouseButton(me->button()));
+            return true;
+        case QEvent::MouseMove: {
+            if (!state_.glideActive || !(me->buttons() & Qt::LeftButton)) return true;
+            QWidget* now = glideTargetAt(me->globalPosition());
+            if (now != glideCurrent_) {
+                mouseuphover(glideCurrent_);
+                mousedownhover(now);
+                glideCurrent_ = now;
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            // The release belongs to the key under the pointer, wherever the press began.
+            QWidget* under = glideTargetAt(me->globalPosition());
+            const int reporter = pianoKeyIndex(under);
+            Command1_MouseUp(reporter >= 0 ? reporter : key, mouseButton(me->button()));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool frmpiano::handleKey(QEvent* event) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const int code = virtualKeyFromEvent(*ke);
+    if (code == 0) return false;
+    const bool ours = pianoKeyForCode(keyTable_, code) >= 0;
+    if (event->type() == QEvent::KeyPress) {
+        Form_KeyDown(code, static_cast<int>(ke->modifiers()));
+    } else if (!ke->isAutoRepeat()) {
+        // X11 reports a held key as release and press pairs; only the press repeats.
+        Form_KeyUp(code, static_cast<int>(ke->modifiers()));
+    }
+    return ours;
+}
+
+bool frmpiano::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (!w || w->window() != this) return false;
+            return handleKey(event);
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            return handleMouse(watched, event);
+        default:
+            return false;
+    }
+}
+
+// ---- controls ----
+
+void frmpiano::chkSKey_Click() {
+    const bool on = chkSKey->isChecked();
+    state_.showKeyLetters = on ? 1 : 0;
+    const QString lineBreaks = QStringLiteral("\r\n\r\n\r\n\r\n\r\n");
+    for (int i = 0; i < kPianoKeyCount; ++i) {
+        if (i < kWhiteKeyCount) {
+            Command1[i]->setText(on ? lineBreaks + keyTable_[i].keyLabel : QString());
+        } else {
+            Command1[i]->setText(on ? keyTable_[i].keyLabel : QString());
+            setBackColor(Command1[i], on ? kGreyKey : kBlackKey);
+        }
+    }
+}
+
+void frmpiano::chkReverb_Click() { updateReverb(state_, chkReverb->isChecked(), state_.currentProgram); }
+
+void frmpiano::optOktave_Click(int index) { state_.currentOctave = static_cast<int16_t>(index - 2); }
+
+void frmpiano::scrlVelocity_Change() { state_.pianoVelocity = static_cast<uint8_t>(scrlVelocity->value()); }
+
+void frmpiano::scrlTone_Change() { state_.toneShift = static_cast<uint8_t>(scrlTone->value()); }
+
+void frmpiano::scrVolDrum_Change() { state_.drumVelocity = static_cast<uint8_t>(scrVolDrum->value()); }
+
+void frmpiano::Command2_Click() {
+    if (!state_.powerOn) {
+        dialogs_.messageBox(QStringLiteral("Please Turn On The Power First!"), MsgIcon::Information, MsgButtons::Ok,
+                            QStringLiteral("Error"));
+        return;
+    }
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/toolkit/appstate.h"
+#include "app/toolkit/paths.h"
+#include "keyboard/pianokeys.h"
+#include "midi/instruments.h"
+#include "midi/mididrum.h"
+
+class Dialogs;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+// Makes the output port for the user's choice; tests hand in a double.
+using PortFactory = std::function<std::unique_ptr<MidiOutPort>(const MidiOutChoice&)>;
+
+// The main window: drum pads, piano keys, the power switch and every control panel.
+class frmpiano : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kVersionMajor = 1;
+    static constexpr int kVersionMinor = 0;
+
+    frmpiano(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort = makeMidiOutPort,
+             QWidget* parent = nullptr);
+    ~frmpiano() override;
+
+    // Start-up: tables, settings, controls, title. Runs once, before the window shows.
+    void Form_Load();
+
+    // Power switch, exit and shutdown.
+    void chkStatus_Click();
+    void Command3_Click();
+    void Form_Unload();
+
+    // Keys of the computer keyboard, as virtual-key codes.
+    void Form_KeyDown(int keyCode, int shift);
+    void Form_KeyUp(int keyCode, int shift);
+
+    // Mouse on the piano keys; button 1 left, 2 right.
+    void Command1_MouseDown(int index, int button);
+    void Command1_MouseUp(int index, int button);
+    // A glide enters or leaves a control.
+    void mousedownhover(QWidget* window);
+    void mouseuphover(QWidget* window);
+    void SetActiveCmdBackColor(int index, bool active);
+
+    void chkSKey_Click();
+    void chkReverb_Click();
+    void optOktave_Click(int index);
+    void scrlVelocity_Change();
+    void scrlTone_Change();
+    void scrVolDrum_Change();
+    void Command2_Click();
+
+    AppState& state() { return state_; }
+    const AppState& state() const { return state_; }
+    MidiDrum& midi() { return midi_; }
+    MidiOutPort& port() { return *port_; }
+    const KeyTable& keyTable() const { return keyTable_; }
+    const InstrumentCatalogue& instrumentCatalogue() const { return catalogue_; }
+    const AppPaths& paths() const { return paths_; }
+
+    // Controls, by their names.
+    QGroupBox* Frame5;
+    std::array<QPushButton*, 16> cmdDrum{};
+    QScrollBar* scrVolDrum;
+    std::array<QPushButton*, 2> Command4{};
+    std::array<QPushButton*, kPianoKeyCount> Command1{};
+    std::array<QLabel*, kWhiteKeyCount> Label1{};
+    QGroupBox* Frame6;
+    QPushButton* chkStatus;
+    QPushButton* chkSKey;
+    QGroupBox* Frame1;
+    std::array<QPushButton*, 5> optOktave{};
+    QGroupBox* Frame2;
+    QPushButton* chkReverb;
+    QLabel* lblVelocity;
+    QScrollBar* scrlVelocity;
+    QLabel* lblTone;
+    QScrollBar* scrlTone;
+    QGroupBox* Frame3;
+    QPushButton* Command2;
+    QGroupBox* Frame4;
+    QGroupBox* Frame7;
+    QPushButton* Command3;
+    QTimer* tmrJoy;
+
+signals:
+    // The program has shut down; nothing runs after this.
+    void ended();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildPianoKeys();
+    void buildPanels();
+    int pianoKeyIndex(const QObject* w) const;
+    void sendPianoNote(int index, bool on, uint8_t velocity);
+    bool handleMouse(QObject* watched, QEvent* event);
+    bool handleKey(QEvent* event);
+    QWidget* glideTargetAt(const QPointF& globalPos) const;
+    void setPowerCaption(bool on);
+
+    AppPaths paths_;
+    Dialogs& dialogs_;
+    PortFactory makePort_;
+    AppState state_;
+    std::unique_ptr<MidiOutPort> port_;
+    MidiDrum midi_;
+    KeyTable keyTable_{};
+    InstrumentCatalogue catalogue_{};
+
+    QPointer<QWidget> glideCurrent_;  // the control the pointer is over during a glide
+    bool unloaded_ = false;
+};

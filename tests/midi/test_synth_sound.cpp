@@ -24,7 +24,7 @@ TEST(SynthSound, NoteSixtyNineSoundsAt440HzAndStopsAtPowerOff) {
     QTest::qWait(900);
     const auto note = playing.stop();
     ASSERT_GT(note.size(), 30000u);
-    EXPECT_GT(rms(note), 0.01);
+    EXPECT_GT(rms(note), kAudibleRms);
     EXPECT_NEAR(dominantFrequency(tail(note, 0.1)), 440.0, 440.0 * 0.03);
 
     ASSERT_EQ(midi.closeMidiPort(), 0u);
@@ -32,7 +32,7 @@ TEST(SynthSound, NoteSixtyNineSoundsAt440HzAndStopsAtPowerOff) {
     ASSERT_TRUE(after.start());
     QTest::qWait(400);
     const auto silence = after.stop();
-    EXPECT_LT(rms(tail(silence, 0.1)), 0.001);
+    EXPECT_LT(rms(tail(silence, 0.1)), kSilentRms);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 

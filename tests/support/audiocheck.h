@@ -19,6 +19,11 @@ private:
     QProcess proc_;
 };
 
+// A recording whose RMS is above this is not silent; the null sink's
+// silence is exactly 0 and a soft piano note is about 0.01.
+constexpr double kAudibleRms = 0.002;
+constexpr double kSilentRms = 0.0005;
+
 // Root mean square of the samples.
 double rms(const std::vector<float>& samples);
 

@@ -77,9 +77,38 @@ void enableAndRaise(QWidget* window) {
 }
 
 QString frameCaption(const QString& caption) {
-    QString shown = caption;
-    shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    QString shown;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+        shown += caption[i];
+    }
     return shown;
+}
+
+}  // namespace toolkit
+
+#include <QPainter>
+
+namespace toolkit {
+
+void GraphicButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    const QColor back = palette().color(QPalette::Button);
+    p.fillRect(r, back);
+    // A dark outline, with a light inner edge at the top and left.
+    p.setPen(QColor(64, 64, 64));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(back.lighter(130));
+    p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
+    p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
+    QString shown = text();
+    shown.remove(QLatin1Char('\r'));
+    if (shown.isEmpty()) return;
+    // Text in black or white, whichever stands out on the back colour.
+    p.setPen(back.lightness() < 110 ? Qt::white : Qt::black);
+    p.setFont(font());
+    p.drawText(r.adjusted(2, 2, -2, -3), static_cast<int>(align_) | Qt::TextWordWrap, shown);
 }
 
 }  // namespace toolkit

@@ -41,7 +41,29 @@ void setCheckedQuietly(QAbstractButton* b, bool checked);
 // A window that comes back after a child window closes.
 void enableAndRaise(QWidget* window);
 
-// "&&" shows one ampersand, as in a menu or frame caption.
+// The text a caption shows: "&&" shows one ampersand and a single "&" marks
+// the access key, as Qt's buttons, frames and menus draw them.
 QString frameCaption(const QString& caption);
+
+}  // namespace toolkit
+
+#include <QPushButton>
+
+namespace toolkit {
+
+// A push button drawn flat in its back colour with a raised edge, its caption
+// on as many lines as it holds (carriage returns are not drawn). Used for
+// the piano keys and the drum pads.
+class GraphicButton : public QPushButton {
+public:
+    explicit GraphicButton(QWidget* parent = nullptr, Qt::Alignment align = Qt::AlignCenter)
+        : QPushButton(parent), align_(align) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Qt::Alignment align_;
+};
 
 }  // namespace toolkit

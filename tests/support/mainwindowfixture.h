@@ -1,0 +1,64 @@
+#pragma once
+
+// A main window of the test's own: its own program folder, scripted dialogs
+// and, unless a test asks for the real synthesizer, a port double.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app/frmpiano.h"
+#include "midi/fluidsynthport.h"
+#include "support/recordingport.h"
+#include "support/scripteddialogs.h"
+#include "support/testfolders.h"
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    // Builds the window (start-up runs); call again after changing the files.
+    void start(bool realSynth = false) {
+        window.reset();
+        port = nullptr;
+        PortFactory factory;
+        if (realSynth) {
+            factory = [](const MidiOutChoice& c) { return makeMidiOutPort(c); };
+        } else {
+            factory = [this](const MidiOutChoice&) {
+                auto p = std::make_unique<RecordingPort>();
+                port = p.get();
+                return p;
+            };
+        }
+        window = std::make_unique<frmpiano>(folders.paths(), dialogs, factory);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void powerOn() {
+        QTest::mouseClick(window->chkStatus, Qt::LeftButton);
+        ASSERT_TRUE(window->state().powerOn) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    }
+
+    // Messages the port accepted since the last call.
+    std::vector<MidiShortMessage> takeSent() {
+        std::vector<MidiShortMessage> out;
+        out.swap(port->sent);
+        return out;
+    }
+
+    void TearDown() override { window.reset(); }
+
+    TestFolders folders;
+    ScriptedDialogs dialogs;
+    RecordingPort* port = nullptr;
+    std::unique_ptr<frmpiano> window;
+};
+
+inline MidiShortMessage noteOn(int channel, int note, int velocity) {
+    return 0x90u + channel + note * 256u + velocity * 65536u;
+}
+inline MidiShortMessage noteOff(int channel, int note, int velocity) {
+    return 0x80u + channel + note * 256u + velocity * 65536u;
+}
