@@ -222,14 +222,24 @@ bool SecureFile::save() {
         if (!file.open(QIODevice::WriteOnly)) {
             reason = file.errorString();
         } else {
+            bool written = true;
             for (const QByteArray& line : lines_) {
-                if (file.write(line) != line.size()) break;
+                if (file.write(line) != line.size()) {
+                    written = false;
+                    break;
+                }
+            }
+            // commit() renames even when its own final flush failed (a full
+            // disk), so the flush is checked here first.
+            if (!file.flush() || !written || file.error() != QFileDevice::NoError) {
+                reason = file.errorString();
+                file.cancelWriting();
             }
             if (file.commit()) {
                 changed_ = false;
                 return true;
             }
-            reason = file.errorString();
+            if (reason.isEmpty()) reason = file.errorString();
         }
     }
     std::fprintf(stderr, "vemo-piano: settings not saved to %s (%s); they last for this run only\n",

@@ -51,7 +51,9 @@ MidiOutChoice loadSettings(const AppPaths& paths, const InstrumentCatalogue& cat
                            DrumPadTable& drumPads, QString& instrumentName) {
     const SecureFile file(paths.settingsFile());
 
-    const QString storedName = file.readString(kMainSection, kInstrument, kDefaultInstrument).left(kInstrumentNameLength);
+    const QString storedName = file.readString(kMainSection, kInstrument, kDefaultInstrument)
+                                 .left(kInstrumentNameLength)
+                                 .trimmed();
     state.toneShift = static_cast<uint8_t>(readClamped(file, kTonePiano, 0, 0, 20));
     state.pianoVelocity = static_cast<uint8_t>(readClamped(file, kVolumePiano, 64, 0, 127));
     state.drumVelocity = static_cast<uint8_t>(readClamped(file, kVolumeDrum, 64, 0, 127));
