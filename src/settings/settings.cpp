@@ -1,0 +1,108 @@
+#include "settings/settings.h"
+
+#include <algorithm>
+
+#include "settings/securefile.h"
+
+namespace {
+
+const QString kMainSection = QStringLiteral("SETINGAN UTAMA");
+const QString kDrumSection = QStringLiteral("SETINGAN DRUM KEYS");
+const QString kMidiOutSection = QStringLiteral("MIDI OUT");
+
+const QString kInstrument = QStringLiteral("Instrument");
+const QString kTonePiano = QStringLiteral("Tone Piano");
+const QString kVolumePiano = QStringLiteral("Volume Piano");
+const QString kVolumeDrum = QStringLiteral("Volume Drum");
+const QString kLihatKeysPiano = QStringLiteral("Lihat Keys Piano");
+const QString kReverb = QStringLiteral("Reverb");
+const QString kOktave = QStringLiteral("Oktave");
+const QString kKeyType = QStringLiteral("Key Type");
+const QString kPort = QStringLiteral("Port");
+const QString kSoundFont = QStringLiteral("SoundFont");
+
+const QString kDefaultInstrument = QStringLiteral("Acoustic Grand Piano");
+constexpr int kInstrumentNameLength = 31;
+
+QString padKey(int pad) { return QStringLiteral("Key ") + QString::number(pad); }
+
+int readClamped(const SecureFile& file, const QString& key, int defaultValue, int low, int high) {
+    return std::clamp(file.readInteger(kMainSection, key, defaultValue), low, high);
+}
+
+// 0 stays 0, any other number is 1.
+int16_t readFlag(const SecureFile& file, const QString& key, int defaultValue) {
+    return file.readInteger(kMainSection, key, defaultValue) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+std::optional<int16_t> findInstrumentProgram(const InstrumentCatalogue& catalogue, const QString& name) {
+    const QString wanted = name.trimmed();
+    for (const InstrumentFamily& family : catalogue) {
+        for (const InstrumentEntry& entry : family.instruments) {
+            if (entry.instrumentName.trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return entry.program;
+        }
+    }
+    return std::nullopt;
+}
+
+MidiOutChoice loadSettings(const AppPaths& paths, const InstrumentCatalogue& catalogue, AppState& state,
+                           DrumPadTable& drumPads, QString& instrumentName) {
+    const SecureFile file(paths.settingsFile());
+
+    const QString storedName = file.readString(kMainSection, kInstrument, kDefaultInstrument)
+                                 .left(kInstrumentNameLength)
+                                 .trimmed();
+    state.toneShift = static_cast<uint8_t>(readClamped(file, kTonePiano, 0, 0, 20));
+    state.pianoVelocity = static_cast<uint8_t>(readClamped(file, kVolumePiano, 64, 0, 127));
+    state.drumVelocity = static_cast<uint8_t>(readClamped(file, kVolumeDrum, 64, 0, 127));
+    state.showKeyLetters = readFlag(file, kLihatKeysPiano, 1);
+    state.reverbOn = readFlag(file, kReverb, 1);
+    state.currentOctave = static_cast<int16_t>(readClamped(file, kOktave, 0, -2, 2));
+
+    const bool joystickCaptions = file.readInteger(kDrumSection, kKeyType, 0) != 0;
+    for (int j = 0; j < kDrumPadCount; ++j) {
+        drumPads[j].inputKind = joystickCaptions;
+        const int sound = file.readInteger(kDrumSection, padKey(j), defaultDrumSound(j));
+        drumPads[j].soundIndex = static_cast<uint8_t>(std::clamp(sound, 0, kDrumSoundCount - 1));
+    }
+
+    // The button shows the name as the file writes it; one that names no
+    // instrument would leave the synthesizer without a valid program, so the
+    // first instrument takes its place.
+    if (const auto program = findInstrumentProgram(catalogue, storedName)) {
+        instrumentName = storedName;
+        state.currentProgram = *program;
+    } else {
+        instrumentName = catalogue[0].instruments[0].instrumentName;
+        state.currentProgram = catalogue[0].instruments[0].program;
+    }
+
+    MidiOutChoice choice;
+    choice.portName = file.readString(kMidiOutSection, kPort, QString());
+    choice.soundFont = file.readString(kMidiOutSection, kSoundFont, QString());
+    return choice;
+}
+
+bool saveSettings(const AppPaths& paths, const AppState& state, const DrumPadTable& drumPads,
+                  const QString& instrumentName) {
+    SecureFile file(paths.settingsFile());
+    file.writeString(kMainSection, kInstrument, instrumentName);
+    file.writeInteger(kMainSection, kTonePiano, state.toneShift);
+    file.writeInteger(kMainSection, kVolumePiano, state.pianoVelocity);
+    file.writeInteger(kMainSection, kVolumeDrum, state.drumVelocity);
+    file.writeInteger(kMainSection, kLihatKeysPiano, state.showKeyLetters);
+    file.writeInteger(kMainSection, kReverb, state.reverbOn);
+    file.writeInteger(kMainSection, kOktave, state.currentOctave);
+    // One "Key Type" for all pads: the value that stays is pad 15's.
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        file.writeInteger(kDrumSection, kKeyType, drumPads[i].inputKind ? -1 : 0);
+        file.writeInteger(kDrumSection, padKey(i), drumPads[i].soundIndex);
+    }
+    // The program never changes the sound output itself; the keys are there
+    // for the user to fill in.
+    if (!file.hasKey(kMidiOutSection, kPort)) file.writeString(kMidiOutSection, kPort, QString());
+    if (!file.hasKey(kMidiOutSection, kSoundFont)) file.writeString(kMidiOutSection, kSoundFont, QString());
+    return file.save();
+}

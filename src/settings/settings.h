@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "app/toolkit/appstate.h"
+#include "app/toolkit/paths.h"
+#include "drums/drumpads.h"
+#include "midi/instruments.h"
+#include "midi/midioutport.h"
+
+// Vemo.cfg: the instrument, tone, volumes, key letters, reverb, octave, the
+// drum pads' trigger captions and sounds, and the sound output's choice.
+
+// Reads the settings file (paths.settingsFile()) into `state`, the pads'
+// inputKind and soundIndex, and `instrumentName` (the caption of the instrument
+// button), and sets state.currentProgram from that name. Every missing key
+// gives its default. Numbers outside their ranges are brought to the nearest
+// end; text that is not a number gives the default. A name that matches no
+// instrument gives "Acoustic Grand Piano" (program 0). Returns the sound
+// output from the "MIDI OUT" section (empty fields: the embedded synthesizer
+// with the system's SoundFont).
+MidiOutChoice loadSettings(const AppPaths& paths, const InstrumentCatalogue& catalogue, AppState& state,
+                           DrumPadTable& drumPads, QString& instrumentName);
+
+// Writes every key back from `state`, the pads and `instrumentName`, keeping
+// all other lines of the file; adds the "MIDI OUT" keys, empty, when they are
+// missing. The file is replaced in one step. False when it could not be
+// written (one line on standard error; the values then last for this run).
+bool saveSettings(const AppPaths& paths, const AppState& state, const DrumPadTable& drumPads,
+                  const QString& instrumentName);
+
+// The program of the first instrument whose name equals `name`, ignoring
+// letter case and blanks at either end; nothing when none does.
+std::optional<int16_t> findInstrumentProgram(const InstrumentCatalogue& catalogue, const QString& name);

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <climits>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "filetools.h"
+#include "settings/securefile.h"
+#include "support/testfolders.h"
+
+namespace {
+
+const QString kMain = QStringLiteral("SETINGAN UTAMA");
+
+TEST(SecureFile, ReadsSectionsAndKeysIgnoringCaseAndBlanks) {
+    TestFolders folders;
+    const QString path = folders.file(QStringLiteral("Vemo.cfg"));
+    writeBytes(path,
+               "Instrument=before any section\n"
+               "[other]\n"
+               "Instrument=in another section\n"
+               "[ setingan utama ]\r\n"
+               "; Instrument=a comment\r\n"
+               "# Instrument=another comment\r\n"
+               "  INSTRUMENT  =   Flute   \r\n"
+               "instrument=the second one\r\n"
+               "Oktave\r\n"
+               "[SETINGAN UTAMA]\n"
+               "Tone Piano=9\n");
+    const SecureFile file(path);
+    EXPECT_EQ(file.readString(kMain, QStringLiteral("Instrument"), QStringLiteral("dflt")), QStringLiteral("Flute"));
+    EXPECT_EQ(file.readString(QStringLiteral("Other"), QStringLiteral("instrument"), QString()),
+              QStringLiteral("in another section"));
+    // A line without "=" is no key; only the first of two equal sections counts.
+    EXPECT_EQ(file.readInteger(kMain, QStringLiteral("Oktave"), -7), -7);
+    EXPECT_FALSE(file.hasKey(kMain, QStringLiteral("Tone Piano")));
+    EXPECT_EQ(file.readString(QStringLiteral("missing"), QStringLiteral("Instrument"), QStringLiteral("dflt")),
+              QStringLiteral("dflt"));
+}
+
+TEST(SecureFile, IntegerIsTheLeadingDecimalNumberWithItsSign) {
+    struct Case {
+        const char* value;
+        int expected;
+    };
+    const Case cases[] = {
+        {"12", 12},          {"-2", -2},   {"+5", 5},       {"  7  ", 7},      {"12abc", 12},
+        {"3.9", 3},          {"0x10", 0},  {"007", 7},      {"abc", 99},       {"", 99},
+        {"-", 99},           {"- 4", 99},  {"--4", 99},     {"\x01\xff", 99},  {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+    };
+    TestFolders folders;
+    const QString path = folders.file(QStringLiteral("Vemo.cfg"));
+    for (const Case& c : cases) {
+        writeBytes(path, QByteArray("[S]\nK=") + c.value + "\n");
+        EXPECT_EQ(SecureFile(path).readInteger(QStringLiteral("S"), QStringLiteral("K"), 99), c.expected)
+            << '"' << c.value << '"';
+    }
+}
+
+TEST(SecureFile, WriteReplacesTheValueInPlaceAndKeepsEveryOtherByte) {
+    TestFolders folders;
+    const QString path = folders.file(QStringLiteral("Vemo.cfg"));
+    const QByteArray head =
+        "; my notes\r\n"
+        "[Window]\r\n"
+        "Left = 10\r\n"
+        "\r\n"
+        "[setingan utama]\r\n"
+        "tone piano =  ";
+    const QByteArray tail =
+        "\r\n"
+        "Extra=keep me  \r\n"
+        "\t\r\n"
+        "[Last]\r\n"
+        "x=\xff\xfe\r\n";
+    writeBytes(path, head + "3" + tail);
+    SecureFile file(path);
+    file.writeInteger(kMain, QStringLiteral("Tone Piano"), 17);
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(readBytes(path), head + "17" + tail);
+}
+
+TEST(SecureFile, MissingKeyGoesAfterTheLastLineOfItsSection) {
+    TestFolders folders;
+    const QString path = folders.file(QStringLiteral("Vemo.cfg"));
+    writeBytes(path,
+               "[SETINGAN UTAMA]\n"
+               "Instrument=Flute\n"
+               "\n"
+               "\n"
+               "[Other]\n"
+               "a=1");  // no line break at the end
+    SecureFile file(path);
+    file.writeInteger(kMain, QStringLiteral("Oktave"), -2);
+    file.writeInteger(QStringLiteral("OTHER"), QStringLiteral("b"), 2);
+    file.writeString(QStringLiteral("New"), QStringLiteral("c"), QStringLiteral("three\nlines\r"));
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(readBytes(path), QByteArray("[SETINGAN UTAMA]\n"
+                                          "Instrument=Flute\n"
+                                          "Oktave=-2\n"
+                                          "\n"
+                                          "\n"
+                                          "[Other]\n"
+                                          "a=1\n"
+                                          "b=2\n"
+                                          "\n"
+                                          "[New]\n"
+                                          "c=three lines \n"));
+}
+
+TEST(SecureFile, WriteCreatesTheFileWithTheLineEndingsOfItsKind) {
+    TestFolders folders;
+    const QString path = folders.file(QStringLiteral("Vemo.cfg"));
+    SecureFile fresh(path);
+    fresh.writeString(kMain, QStringLiteral("Instrument"), QStringLiteral("Flute "));
+    ASSERT_TRUE(fresh.save());
+    EXPECT_EQ(readBytes(path), QByteArray("[SETINGAN UTAMA]\nInstrument=Flute \n"));
+    EXPECT_EQ(filesIn(folders.programFolder()), QStringList{QStringLiteral("Vemo.cfg")});
+
+    // A file written on Windows keeps its CR LF endings in the lines we add.
+    writeBytes(path, "[SETINGAN UTAMA]\r\nReverb=1\r\n");
+    SecureFile windows(path);
+    windows.writeInteger(kMain, QStringLiteral("Oktave"), 2);
+    ASSERT_TRUE(windows.save());
+    EXPECT_EQ(readBytes(path), QByteArray("[SETINGAN UTAMA]\r\nReverb=1\r\nOktave=2\r\n"));
+}
+
+TEST(SecureFile, JunkEmptyAndHugeLinesReadAsMissingAndStayWhenWritten) {
+    QByteArray junk;
+    for (int i = 0; i < 4096; ++i) junk.append(static_cast<char>((i * 7919 + 13) % 256));
+    const QByteArray longLine = QByteArray("[SETINGAN UTAMA]\nInstrument=") + QByteArray(2 * 1024 * 1024, 'x') + "\n";
+    const QByteArray withNul = QByteArray("[SETINGAN UTAMA]\nOktave=1\0\n", 27);
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    const Case cases[] = {{"empty", QByteArray()}, {"junk", junk}, {"long line", longLine}, {"nul", withNul}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolders folders;
+        const QString path = folders.file(QStringLiteral("Vemo.cfg"));
+        writeBytes(path, c.content);
+        {
+            SecureFile file(path);
+            EXPECT_EQ(file.readInteger(kMain, QStringLiteral("Tone Piano"), 5), 5);
+            file.writeInteger(kMain, QStringLiteral("Tone Piano"), 11);
+            ASSERT_TRUE(file.save());
+        }
+        const QByteArray after = readBytes(path);
+        EXPECT_TRUE(after.startsWith(c.content));
+        EXPECT_EQ(SecureFile(path).readInteger(kMain, QStringLiteral("Tone Piano"), 5), 11);
+    }
+}
+
+// A save that cannot happen leaves the file as it was, says so in one line,
+// and leaves no temporary file behind.
+void expectRefusedSave(const QString& path, const QString& folder) {
+    const QByteArray before = readBytes(path);
+    const QStringList filesBefore = filesIn(folder);
+    StderrCapture err;
+    SecureFile file(path);
+    file.writeInteger(kMain, QStringLiteral("Tone Piano"), 20);
+    EXPECT_FALSE(file.save());
+    const std::string text = err.take();
+    EXPECT_EQ(lineCount(text), 1) << text;
+    EXPECT_NE(text.find("Vemo.cfg"), std::string::npos) << text;
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(filesIn(folder), filesBefore);
+}
+
+TEST(SecureFile, ReadOnlyFileIsLeftAsItIs) {
+    TestFolders folders;
+    const QString path = folders.file(QStringLiteral("Vemo.cfg"));
+    writeBytes(path, "[SETINGAN UTAMA]\nTone Piano=3\n");
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    expectRefusedSave(path, folders.programFolder());
+
+    // Nothing to change: no write and no complaint.
+    StderrCapture err;
+    SecureFile same(path);
+    same.writeInteger(kMain, QStringLiteral("Tone Piano"), 3);
+    EXPECT_TRUE(same.save());
+    EXPECT_EQ(err.take(), "");
+}
+
+TEST(SecureFile, FolderThatIsGoneOrAFileInTheWayIsReported) {
+    TestFolders folders;
+    expectRefusedSave(folders.file(QStringLiteral("gone/Vemo.cfg")), folders.programFolder());
+
+    // A folder where the file should be is neither read nor replaced.
+    const QString path = folders.file(QStringLiteral("Vemo.cfg"));
+    ASSERT_TRUE(QDir().mkdir(path));
+    writeBytes(path + QStringLiteral("/inside"), "keep");
+    EXPECT_EQ(SecureFile(path).readInteger(kMain, QStringLiteral("Tone Piano"), 4), 4);
+    expectRefusedSave(path, folders.programFolder());
+    EXPECT_EQ(readBytes(path + QStringLiteral("/inside")), QByteArray("keep"));
+}
+
+TEST(SecureFile, ReadOnlyFolderIsReported) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TestFolders folders;
+    const QString path = folders.file(QStringLiteral("Vemo.cfg"));
+    writeBytes(path, "[SETINGAN UTAMA]\nTone Piano=3\n");
+    QFile::setPermissions(folders.programFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    expectRefusedSave(path, folders.programFolder());
+    QFile::setPermissions(folders.programFolder(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A full disk: the new content cannot be written in full.
+TEST(SecureFile, FullDiskKeepsTheOldFileWhole) {
+    TestFolders folders;
+    const QString path = folders.file(QStringLiteral("Vemo.cfg"));
+    const QByteArray notes = "Notes=" + QByteArray(2000, 'n') + "\n";
+    writeBytes(path, "[SETINGAN UTAMA]\n" + notes + "Tone Piano=3\n");
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1024;  // room for the error line, not for the settings
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    expectRefusedSave(path, folders.programFolder());
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+
+    // With room again the same save goes through.
+    SecureFile file(path);
+    file.writeInteger(kMain, QStringLiteral("Tone Piano"), 20);
+    EXPECT_TRUE(file.save());
+    EXPECT_EQ(readBytes(path), "[SETINGAN UTAMA]\n" + notes + "Tone Piano=20\n");
+    EXPECT_EQ(filesIn(folders.programFolder()), QStringList{QStringLiteral("Vemo.cfg")});
+}
+
+}  // namespace

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include "drums/drumpads.h"
+#include "filetools.h"
+#include "midi/instruments.h"
+#include "settings/settings.h"
+#include "support/testfolders.h"
+
+namespace {
+
+// The file the first start writes, from the table of keys and defaults.
+const QByteArray kDefaultFile =
+    "[SETINGAN UTAMA]\n"
+    "Instrument=Acoustic Grand Piano\n"
+    "Tone Piano=0\n"
+    "Volume Piano=64\n"
+    "Volume Drum=64\n"
+    "Lihat Keys Piano=1\n"
+    "Reverb=1\n"
+    "Oktave=0\n"
+    "\n"
+    "[SETINGAN DRUM KEYS]\n"
+    "Key Type=0\n"
+    "Key 0=13\n"
+    "Key 1=14\n"
+    "Key 2=15\n"
+    "Key 3=8\n"
+    "Key 4=20\n"
+    "Key 5=22\n"
+    "Key 6=7\n"
+    "Key 7=1\n"
+    "Key 8=5\n"
+    "Key 9=9\n"
+    "Key 10=2\n"
+    "Key 11=11\n"
+    "Key 12=19\n"
+    "Key 13=43\n"
+    "Key 14=30\n"
+    "Key 15=42\n"
+    "\n"
+    "[MIDI OUT]\n"
+    "Port=\n"
+    "SoundFont=\n";
+
+const uint8_t kDefaultSounds[kDrumPadCount] = {13, 14, 15, 8, 20, 22, 7, 1, 5, 9, 2, 11, 19, 43, 30, 42};
+
+// What start-up holds after the settings are loaded.
+struct Started {
+    AppState state;
+    DrumPadTable pads;
+    QString instrument;
+    MidiOutChoice output;
+};
+
+// Start-up's part: pads at their defaults, then the file.
+Started start(const TestFolders& folders) {
+    Started s;
+    s.state.showKeyLetters = 7;  // anything the load must overwrite
+    s.state.reverbOn = 7;
+    s.state.currentProgram = 99;
+    buildDrumPads(s.pads);
+    s.instrument = QStringLiteral("not loaded");
+    s.output = loadSettings(folders.paths(), buildInstrumentCatalogue(), s.state, s.pads, s.instrument);
+    return s;
+}
+
+bool save(const TestFolders& folders, const Started& s) {
+    return saveSettings(folders.paths(), s.state, s.pads, s.instrument);
+}
+
+QString cfg(const TestFolders& folders) { return folders.paths().settingsFile(); }
+
+TEST(Settings, FirstStartWritesTheDefaultFile) {
+    TestFolders folders;
+    Started s = start(folders);
+    EXPECT_EQ(s.instrument, QStringLiteral("Acoustic Grand Piano"));
+    EXPECT_EQ(s.state.currentProgram, 0);
+    EXPECT_EQ(s.state.toneShift, 0);
+    EXPECT_EQ(s.state.pianoVelocity, 64);
+    EXPECT_EQ(s.state.drumVelocity, 64);
+    EXPECT_EQ(s.state.showKeyLetters, 1);
+    EXPECT_EQ(s.state.reverbOn, 1);
+    EXPECT_EQ(s.state.currentOctave, 0);
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        EXPECT_FALSE(s.pads[i].inputKind);
+        EXPECT_EQ(s.pads[i].soundIndex, kDefaultSounds[i]) << i;
+    }
+    EXPECT_TRUE(s.output.portName.isEmpty());
+    EXPECT_TRUE(s.output.soundFont.isEmpty());
+
+    ASSERT_TRUE(save(folders, s));
+    EXPECT_EQ(readBytes(cfg(folders)), kDefaultFile);
+    EXPECT_EQ(filesIn(folders.programFolder()), QStringList{QStringLiteral("Vemo.cfg")});
+
+    // The second start finds the same values and the file stays as it is.
+    Started again = start(folders);
+    ASSERT_TRUE(save(folders, again));
+    EXPECT_EQ(readBytes(cfg(folders)), kDefaultFile);
+}
+
+TEST(Settings, ChangedValuesSurviveARestart) {
+    TestFolders folders;
+    Started s = start(folders);
+    s.instrument = QStringLiteral("Flute ");
+    s.state.toneShift = 20;
+    s.state.pianoVelocity = 127;
+    s.state.drumVelocity = 0;
+    s.state.showKeyLetters = 0;
+    s.state.reverbOn = 0;
+    s.state.currentOctave = -2;
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        s.pads[i].inputKind = true;
+        s.pads[i].soundIndex = static_cast<uint8_t>(46 - i);
+    }
+    ASSERT_TRUE(save(folders, s));
+
+    Started again = start(folders);
+    EXPECT_EQ(again.state.currentProgram, 73);
+    EXPECT_EQ(again.instrument.trimmed(), QStringLiteral("Flute"));
+    EXPECT_EQ(again.state.toneShift, 20);
+    EXPECT_EQ(again.state.pianoVelocity, 127);
+    EXPECT_EQ(again.state.drumVelocity, 0);
+    EXPECT_EQ(again.state.showKeyLetters, 0);
+    EXPECT_EQ(again.state.reverbOn, 0);
+    EXPECT_EQ(again.state.currentOctave, -2);
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        EXPECT_TRUE(again.pads[i].inputKind);
+        EXPECT_EQ(again.pads[i].soundIndex, 46 - i);
+    }
+    EXPECT_NE(readBytes(cfg(folders)).indexOf("Key Type=-1\n"), -1);
+}
+
+TEST(Settings, KeyTypeOtherThanZeroGivesJoystickCaptionsToAllPads) {
+    struct Case {
+        const char* value;
+        bool joystick;
+    };
+    const DrumSoundNames names = buildDrumSoundNames();
+    for (const Case& c : {Case{"-1", true}, Case{"1", true}, Case{"5", true}, Case{"0", false}, Case{"joy", false}}) {
+        SCOPED_TRACE(c.value);
+        TestFolders folders;
+        writeBytes(cfg(folders), QByteArray("[SETINGAN DRUM KEYS]\nKey Type=") + c.value + "\n");
+        Started s = start(folders);
+        for (int i = 0; i < kDrumPadCount; ++i) {
+            EXPECT_EQ(s.pads[i].inputKind, c.joystick) << i;
+            const QString trigger = c.joystick ? s.pads[i].joyName : s.pads[i].keyName;
+            EXPECT_TRUE(drumCaption(s.pads[i], names).endsWith(QLatin1Char('(') + trigger + QLatin1Char(')')));
+        }
+        EXPECT_EQ(drumCaption(s.pads[0], names),
+                  c.joystick ? QStringLiteral("High-Mid Tom\n\r(AXES -Y)") : QStringLiteral("High-Mid Tom\n\r(INSERT)"));
+    }
+}
+
+TEST(Settings, PadWithoutItsKeyKeepsItsDefaultSound) {
+    TestFolders folders;
+    QByteArray file = "[SETINGAN DRUM KEYS]\nKey Type=0\n";
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        if (i != 5) file += "Key " + QByteArray::number(i) + "=" + QByteArray::number(30 + i) + "\n";
+    }
+    writeBytes(cfg(folders), file);
+    Started s = start(folders);
+    for (int i = 0; i < kDrumPadCount; ++i) EXPECT_EQ(s.pads[i].soundIndex, i == 5 ? 22 : 30 + i) << i;
+    ASSERT_TRUE(save(folders, s));
+    EXPECT_NE(readBytes(cfg(folders)).indexOf("Key 15=45\nKey 5=22\n"), -1);
+}
+
+TEST(Settings, InstrumentNameIsFoundIgnoringCaseAndBlanksAndKeptAsWritten) {
+    struct Case {
+        const char* stored;
+        int program;
+        const char* shown;    // the button's caption
+        const char* written;  // the value in the file after the next save
+    };
+    const Case cases[] = {
+        {"acoustic GUITAR (steel)", 25, "acoustic GUITAR (steel)", "acoustic GUITAR (steel)"},
+        {"CHURCH organ", 19, "CHURCH organ", "CHURCH organ"},
+        {"Flute ", 73, "Flute", "Flute "},
+        {"  flute", 73, "flute", "  flute"},
+        {"Gunshot", 127, "Gunshot", "Gunshot"},
+        {"Lead 8 (brass + lead)", 87, "Lead 8 (brass + lead)", "Lead 8 (brass + lead)"},
+        // No such instrument: the first one, never program 128.
+        {"Banjoo", 0, "Acoustic Grand Piano", "Acoustic Grand Piano"},
+        {"", 0, "Acoustic Grand Piano", "Acoustic Grand Piano"},
+        {"\xc3\x28\xff", 0, "Acoustic Grand Piano", "Acoustic Grand Piano"},
+        // Cut to 31 characters before the look-up.
+        {"Acoustic Grand Piano           X", 0, "Acoustic Grand Piano", "Acoustic Grand Piano"},
+        {"Acoustic Grand PianoX", 0, "Acoustic Grand Piano", "Acoustic Grand Piano"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TestFolders folders;
+        writeBytes(cfg(folders), QByteArray("[SETINGAN UTAMA]\nInstrument=") + c.stored + "\nReverb=0\n");
+        Started s = start(folders);
+        EXPECT_EQ(s.state.currentProgram, c.program);
+        EXPECT_EQ(s.instrument, QString::fromUtf8(c.shown));
+        ASSERT_TRUE(save(folders, s));
+        EXPECT_TRUE(readBytes(cfg(folders)).startsWith(QByteArray("[SETINGAN UTAMA]\nInstrument=") + c.written + "\n"));
+        const Started again = start(folders);
+        EXPECT_EQ(again.state.currentProgram, c.program);
+        EXPECT_EQ(again.instrument, QString::fromUtf8(c.shown));
+    }
+}
+
+TEST(Settings, OktaveReachesBothEnds) {
+    for (int octave : {-2, 2}) {
+        TestFolders folders;
+        writeBytes(cfg(folders), "[SETINGAN UTAMA]\nOktave=" + QByteArray::number(octave) + "\n");
+        Started s = start(folders);
+        EXPECT_EQ(s.state.currentOctave, octave);
+        EXPECT_EQ(s.state.currentOctave + 2, octave < 0 ? 0 : 4);  // option "1" or "5"
+        ASSERT_TRUE(save(folders, s));
+        EXPECT_NE(readBytes(cfg(folders)).indexOf("\nOktave=" + QByteArray::number(octave) + "\n"), -1);
+    }
+}
+
+TEST(Settings, ReverbIsStoredAndSavedAsGiven) {
+    TestFolders folders;
+    writeBytes(cfg(folders), "[SETINGAN UTAMA]\nInstrument=Church Organ\nReverb=1\n");
+    Started s = start(folders);
+    EXPECT_EQ(s.state.reverbOn, 1);
+    EXPECT_EQ(s.state.currentProgram, 19);
+    s.state.reverbOn = 0;  // the Reverb box's handler: Church Organ has no reverb
+    ASSERT_TRUE(save(folders, s));
+    EXPECT_NE(readBytes(cfg(folders)).indexOf("\nReverb=0\n"), -1);
+    EXPECT_EQ(start(folders).state.reverbOn, 0);
+}
+
+TEST(Settings, ValuesOutOfRangeOrNotNumbersGiveSaneValues) {
+    struct Case {
+        const char* key;
+        const char* value;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Tone Piano", "21", 20},       {"Tone Piano", "-1", 0},         {"Tone Piano", "300", 20},
+        {"Tone Piano", "ten", 0},       {"Volume Piano", "128", 127},    {"Volume Piano", "-5", 0},
+        {"Volume Piano", "256", 127},   {"Volume Piano", "loud", 64},    {"Volume Piano", "99999999999", 127},
+        {"Volume Drum", "1000", 127},   {"Volume Drum", "x", 64},        {"Volume Drum", "100abc", 100},
+        {"Oktave", "3", 2},             {"Oktave", "-3", -2},            {"Oktave", "-32769", -2},
+        {"Oktave", "up", 0},            {"Lihat Keys Piano", "-1", 1},   {"Lihat Keys Piano", "2", 1},
+        {"Lihat Keys Piano", "no", 1},  {"Lihat Keys Piano", "0", 0},    {"Reverb", "65536", 1},
+        {"Reverb", "", 1},              {"Reverb", "0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        TestFolders folders;
+        writeBytes(cfg(folders), QByteArray("[SETINGAN UTAMA]\n") + c.key + "=" + c.value + "\n");
+        const Started s = start(folders);
+        const QByteArray key = c.key;
+        const int got = key == "Tone Piano"         ? s.state.toneShift
+                        : key == "Volume Piano"     ? s.state.pianoVelocity
+                        : key == "Volume Drum"      ? s.state.drumVelocity
+                        : key == "Oktave"           ? s.state.currentOctave
+                        : key == "Lihat Keys Piano" ? s.state.showKeyLetters
+                                                    : s.state.reverbOn;
+        EXPECT_EQ(got, c.expected);
+    }
+
+    // Sounds: clamped into 0 .. 46; text gives the pad's default.
+    TestFolders folders;
+    writeBytes(cfg(folders), "[SETINGAN DRUM KEYS]\nKey 0=47\nKey 1=-1\nKey 2=snare\nKey 3=300\nKey 4=46\n");
+    const Started s = start(folders);
+    EXPECT_EQ(s.pads[0].soundIndex, 46);
+    EXPECT_EQ(s.pads[1].soundIndex, 0);
+    EXPECT_EQ(s.pads[2].soundIndex, 15);
+    EXPECT_EQ(s.pads[3].soundIndex, 46);
+    EXPECT_EQ(s.pads[4].soundIndex, 46);
+}
+
+TEST(Settings, BrokenFilesStartWithDefaultsAndAreRepaired) {
+    QByteArray junk;
+    for (int i = 0; i < 8192; ++i) junk.append(static_cast<char>((i * 131 + 7) % 256));
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"junk", junk},
+        {"long line", QByteArray("[SETINGAN UTAMA]\nNotes=") + QByteArray(1 << 20, 'P') + "\n"},
+        {"no sections", "Tone Piano=5\nVolume Drum=3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolders folders;
+        writeBytes(cfg(folders), c.content);
+        Started s = start(folders);
+        EXPECT_EQ(s.instrument, QStringLiteral("Acoustic Grand Piano"));
+        EXPECT_EQ(s.state.currentProgram, 0);
+        EXPECT_EQ(s.state.toneShift, 0);
+        EXPECT_EQ(s.state.drumVelocity, 64);
+        for (int i = 0; i < kDrumPadCount; ++i) EXPECT_EQ(s.pads[i].soundIndex, kDefaultSounds[i]);
+        ASSERT_TRUE(save(folders, s));
+        const QByteArray after = readBytes(cfg(folders));
+        EXPECT_TRUE(after.startsWith(c.content));  // nothing of the user's file is lost
+        // The next start reads every key back.
+        Started again = start(folders);
+        EXPECT_EQ(again.state.currentProgram, 0);
+        EXPECT_EQ(again.state.reverbOn, 1);
+        EXPECT_EQ(again.state.showKeyLetters, 1);
+    }
+}
+
+TEST(Settings, ReadOnlyFileStartsWithItsValuesAndSaysWhyItIsNotSaved) {
+    TestFolders folders;
+    const QByteArray content = "[SETINGAN UTAMA]\nInstrument=Koto\nVolume Piano=300\n";
+    writeBytes(cfg(folders), content);
+    QFile::setPermissions(cfg(folders), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    Started s = start(folders);
+    EXPECT_EQ(s.state.currentProgram, 107);
+    EXPECT_EQ(s.state.pianoVelocity, 127);
+    StderrCapture err;
+    EXPECT_FALSE(save(folders, s));
+    EXPECT_EQ(lineCount(err.take()), 1);
+    EXPECT_EQ(readBytes(cfg(folders)), content);
+    EXPECT_EQ(filesIn(folders.programFolder()), QStringList{QStringLiteral("Vemo.cfg")});
+}
+
+TEST(Settings, OtherSectionsKeysAndCommentsSurviveASave) {
+    TestFolders folders;
+    const QByteArray before =
+        "; Vemo settings, edited by hand\r\n"
+        "[Window]\r\n"
+        "Left=100\r\n"
+        "\r\n"
+        "[SETINGAN UTAMA]\r\n"
+        "Instrument=Banjo\r\n"
+        "; my favourite\r\n"
+        "Tone Piano = 3\r\n"
+        "Mood=happy\r\n"
+        "\r\n"
+        "[SETINGAN DRUM KEYS]\r\n"
+        "Key 0=1\r\n"
+        "Pedal=left\r\n"
+        "\r\n"
+        "[MIDI OUT]\r\n"
+        "Port=My Synth:0\r\n"
+        "SoundFont=/home/me/sf2/Big Kit.sf2\r\n"
+        "\r\n"
+        "[Zzz]\r\n"
+        "last=line without end";
+    writeBytes(cfg(folders), before);
+    Started s = start(folders);
+    EXPECT_EQ(s.state.currentProgram, 105);
+    EXPECT_EQ(s.output.portName, QStringLiteral("My Synth:0"));
+    EXPECT_EQ(s.output.soundFont, QStringLiteral("/home/me/sf2/Big Kit.sf2"));
+    s.state.toneShift = 12;
+    ASSERT_TRUE(save(folders, s));
+
+    QByteArray drumKeys = "Key Type=0\r\n";
+    for (int i = 1; i < kDrumPadCount; ++i) {
+        drumKeys += "Key " + QByteArray::number(i) + "=" + QByteArray::number(kDefaultSounds[i]) + "\r\n";
+    }
+    const QByteArray expected =
+        "; Vemo settings, edited by hand\r\n"
+        "[Window]\r\n"
+        "Left=100\r\n"
+        "\r\n"
+        "[SETINGAN UTAMA]\r\n"
+        "Instrument=Banjo\r\n"
+        "; my favourite\r\n"
+        "Tone Piano = 12\r\n"
+        "Mood=happy\r\n"
+        "Volume Piano=64\r\n"
+        "Volume Drum=64\r\n"
+        "Lihat Keys Piano=1\r\n"
+        "Reverb=1\r\n"
+        "Oktave=0\r\n"
+        "\r\n"
+        "[SETINGAN DRUM KEYS]\r\n"
+        "Key 0=1\r\n"
+        "Pedal=left\r\n" +
+        drumKeys +
+        "\r\n"
+        "[MIDI OUT]\r\n"
+        "Port=My Synth:0\r\n"
+        "SoundFont=/home/me/sf2/Big Kit.sf2\r\n"
+        "\r\n"
+        "[Zzz]\r\n"
+        "last=line without end";
+    EXPECT_EQ(readBytes(cfg(folders)), expected);
+}
+
+TEST(Settings, UnwritableFolderKeepsTheValuesForThisRun) {
+    TestFolders folders;
+    AppPaths paths = folders.paths();
+    paths.programFolder = folders.file(QStringLiteral("no such folder"));
+    AppState state;
+    DrumPadTable pads;
+    buildDrumPads(pads);
+    QString instrument;
+    loadSettings(paths, buildInstrumentCatalogue(), state, pads, instrument);
+    state.toneShift = 5;
+    StderrCapture err;
+    EXPECT_FALSE(saveSettings(paths, state, pads, instrument));
+    EXPECT_EQ(lineCount(err.take()), 1);
+    EXPECT_EQ(state.toneShift, 5);
+    EXPECT_EQ(instrument, QStringLiteral("Acoustic Grand Piano"));
+    EXPECT_FALSE(QFileInfo::exists(paths.programFolder));
+}
+
+}  // namespace
