@@ -14,6 +14,7 @@
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/toolkit.h"
 #include "keyboard/virtualkeys.h"
+#include "settings/settings.h"
 
 using toolkit::placeTwips;
 using toolkit::setBackColor;
@@ -28,6 +29,8 @@ constexpr uint32_t kBlackKey = 0x000000;
 constexpr uint32_t kGreyKey = 0x909090;
 constexpr uint32_t kPowerOff = 0x0000FF;
 constexpr uint32_t kPowerOn = 0x00FF00;
+constexpr uint32_t kPadIdle = 0xC0FFFF;
+constexpr uint32_t kPadStruck = 0xFF0000;
 
 constexpr int kBlackKeyLefts[15] = {200, 555, 1280, 1635, 2355, 2720, 3075, 3810,
                                     4170, 4875, 5240, 5595, 6320, 6690, 7395};
@@ -96,7 +99,7 @@ void frmpiano::buildControls() {
         auto* pad = new toolkit::GraphicButton(Frame5);
         pad->setObjectName(QStringLiteral("cmdDrum%1").arg(i));
         placeTwips(pad, kPadLefts[i % 4], kPadTops[i / 4], 1815, 615);
-        setBackColor(pad, 0xC0FFFF);
+        setBackColor(pad, kPadIdle);
         setBold(pad);
         pad->setToolTip(QStringLiteral("Right Click For PopUp Menu"));
         cmdDrum[i] = pad;
@@ -212,6 +215,14 @@ void frmpiano::buildPanels() {}
 
 void frmpiano::Form_Load() {
     catalogue_ = buildInstrumentCatalogue();
+    buildDrumPads(drumPads_);
+    QString instrument;
+    const MidiOutChoice choice = loadSettings(paths_, catalogue_, state_, drumPads_, instrument);
+    Command2->setText(instrument);
+    if (!choice.portName.trimmed().isEmpty() || !choice.soundFont.trimmed().isEmpty()) {
+        port_ = makePort_(choice);
+        midi_.setPort(*port_);
+    }
     keyTable_ = buildKeyTable();
 
     // The loaded values go into the controls; each handler runs when the value changes.
@@ -222,7 +233,15 @@ void frmpiano::Form_Load() {
     scrlVelocity->setValue(state_.pianoVelocity);
     scrVolDrum->setValue(state_.drumVelocity);
 
+    drumSoundNames_ = buildDrumSoundNames();
+    FillDrumCaption();
+
     setWindowTitle(QStringLiteral("Vemo Piano And Drum  Ver. %1.%2").arg(kVersionMajor).arg(kVersionMinor));
+}
+
+void frmpiano::FillDrumCaption() {
+    for (int i = 0; i < kDrumPadCount; ++i) cmdDrum[i]->setText(drumCaption(drumPads_[i], drumSoundNames_));
+    saveSettings(paths_, state_, drumPads_, Command2->text());
 }
 
 // ---- power switch, exit, shutdown ----
@@ -268,6 +287,7 @@ void frmpiano::closeEvent(QCloseEvent* event) {
 
 void frmpiano::Form_Unload() {
     midi_.closeMidiPort();
+    saveSettings(paths_, state_, drumPads_, Command2->text());
     emit ended();
 }
 
@@ -306,6 +326,11 @@ void frmpiano::Form_KeyDown(int keyCode, int /*shift*/) {
             sendPianoNote(i, true, state_.pianoVelocity);
             SetActiveCmdBackColor(i, true);
         }
+        if (i < kDrumPadCount && drumPads_[i].keyCode == keyCode) {
+            if (drumPads_[i].pressed) return;
+            drumPads_[i].pressed = true;
+            strikePad(i);
+        }
     }
 }
 
@@ -316,6 +341,10 @@ void frmpiano::Form_KeyUp(int keyCode, int /*shift*/) {
             keyTable_[i].pressed = false;
             if (state_.reverbOn == 0) sendPianoNote(i, false, 0);
             SetActiveCmdBackColor(i, false);
+        }
+        if (i < kDrumPadCount && drumPads_[i].keyCode == keyCode) {
+            drumPads_[i].pressed = false;
+            setPadColor(i, false);
         }
     }
 }
@@ -345,6 +374,8 @@ void frmpiano::mouseuphover(QWidget* window) {
         SetActiveCmdBackColor(key, false);
         if (state_.reverbOn == 0) sendPianoNote(key, false, 0);
     }
+    const int pad = drumPadIndex(window);
+    if (pad >= 0) setPadColor(pad, false);
 }
 
 void frmpiano::mousedownhover(QWidget* window) {
@@ -354,6 +385,45 @@ void frmpiano::mousedownhover(QWidget* window) {
         Command1[key]->setFocus(Qt::MouseFocusReason);
         sendPianoNote(key, true, state_.pianoVelocity);
     }
+    const int pad = drumPadIndex(window);
+    if (pad >= 0) {
+        cmdDrum[pad]->setFocus(Qt::MouseFocusReason);
+        strikePad(pad);
+    }
+}
+
+// ---- drum pads ----
+
+int frmpiano::drumPadIndex(const QObject* w) const {
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        if (cmdDrum[i] == w) return i;
+    }
+    return -1;
+}
+
+void frmpiano::setPadColor(int index, bool struck) { setBackColor(cmdDrum[index], struck ? kPadStruck : kPadIdle); }
+
+void frmpiano::strikePad(int index) {
+    setPadColor(index, true);
+    const DrumStrike s = drumStrike(drumPads_[index], state_.drumVelocity);
+    midi_.sendChannelMessage(s.status, s.channel, s.note, s.velocity);
+}
+
+void frmpiano::cmdDrum_MouseDown(int index, int button) {
+    if (button == 1 && state_.powerOn) {
+        glideCurrent_ = cmdDrum[index];
+        state_.glideActive = true;
+        state_.drumMouseHeld = true;
+        strikePad(index);
+    }
+}
+
+void frmpiano::cmdDrum_MouseUp(int index, int /*button*/) {
+    state_.drumMouseHeld = false;
+    if (!state_.powerOn) return;
+    setPadColor(index, false);
+    state_.glideActive = false;
+    glideCurrent_ = nullptr;
 }
 
 QWidget* frmpiano::glideTargetAt(const QPointF& globalPos) const {
@@ -363,13 +433,19 @@ QWidget* frmpiano::glideTargetAt(const QPointF& globalPos) const {
 bool frmpiano::handleMouse(QObject* watched, QEvent* event) {
     auto* me = static_cast<QMouseEvent*>(event);
     const int key = pianoKeyIndex(watched);
-    if (key < 0) return false;
+    const int pad = drumPadIndex(watched);
+    if (key < 0 && pad < 0) return false;
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            Command1_MouseDown(key, mouseButton(me->button()));
+            if (key >= 0) {
+                Command1_MouseDown(key, mouseButton(me->button()));
+            } else {
+                cmdDrum_MouseDown(pad, mouseButton(me->button()));
+            }
             return true;
         case QEvent::MouseMove: {
+            // The pressed control holds the mouse; the glide follows the control under the pointer.
             if (!state_.glideActive || !(me->buttons() & Qt::LeftButton)) return true;
             QWidget* now = glideTargetAt(me->globalPosition());
             if (now != glideCurrent_) {
@@ -380,10 +456,18 @@ bool frmpiano::handleMouse(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::MouseButtonRelease: {
-            // The release belongs to the key under the pointer, wherever the press began.
+            // The release belongs to the key or pad under the pointer, wherever the press began.
             QWidget* under = glideTargetAt(me->globalPosition());
-            const int reporter = pianoKeyIndex(under);
-            Command1_MouseUp(reporter >= 0 ? reporter : key, mouseButton(me->button()));
+            const int button = mouseButton(me->button());
+            if (const int k = pianoKeyIndex(under); k >= 0) {
+                Command1_MouseUp(k, button);
+            } else if (const int p = drumPadIndex(under); p >= 0) {
+                cmdDrum_MouseUp(p, button);
+            } else if (key >= 0) {
+                Command1_MouseUp(key, button);
+            } else {
+                cmdDrum_MouseUp(pad, button);
+            }
             return true;
         }
         default:
@@ -395,7 +479,7 @@ bool frmpiano::handleKey(QEvent* event) {
     auto* ke = static_cast<QKeyEvent*>(event);
     const int code = virtualKeyFromEvent(*ke);
     if (code == 0) return false;
-    const bool ours = pianoKeyForCode(keyTable_, code) >= 0;
+    const bool ours = pianoKeyForCode(keyTable_, code) >= 0 || drumPadForKey(drumPads_, code) >= 0;
     if (event->type() == QEvent::KeyPress) {
         Form_KeyDown(code, static_cast<int>(ke->modifiers()));
     } else if (!ke->isAutoRepeat()) {

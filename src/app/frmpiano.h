@@ -8,6 +8,7 @@
 
 #include "app/toolkit/appstate.h"
 #include "app/toolkit/paths.h"
+#include "drums/drumpads.h"
 #include "keyboard/pianokeys.h"
 #include "midi/instruments.h"
 #include "midi/mididrum.h"
@@ -54,6 +55,11 @@ public:
     void mouseuphover(QWidget* window);
     void SetActiveCmdBackColor(int index, bool active);
 
+    // Drum pads.
+    void cmdDrum_MouseDown(int index, int button);
+    void cmdDrum_MouseUp(int index, int button);
+    void FillDrumCaption();
+
     void chkSKey_Click();
     void chkReverb_Click();
     void optOktave_Click(int index);
@@ -67,6 +73,8 @@ public:
     MidiDrum& midi() { return midi_; }
     MidiOutPort& port() { return *port_; }
     const KeyTable& keyTable() const { return keyTable_; }
+    DrumPadTable& drumPads() { return drumPads_; }
+    const DrumSoundNames& drumSoundNames() const { return drumSoundNames_; }
     const InstrumentCatalogue& instrumentCatalogue() const { return catalogue_; }
     const AppPaths& paths() const { return paths_; }
 
@@ -108,6 +116,9 @@ private:
     void buildPianoKeys();
     void buildPanels();
     int pianoKeyIndex(const QObject* w) const;
+    int drumPadIndex(const QObject* w) const;
+    void strikePad(int index);
+    void setPadColor(int index, bool struck);
     void sendPianoNote(int index, bool on, uint8_t velocity);
     bool handleMouse(QObject* watched, QEvent* event);
     bool handleKey(QEvent* event);
@@ -121,6 +132,8 @@ private:
     std::unique_ptr<MidiOutPort> port_;
     MidiDrum midi_;
     KeyTable keyTable_{};
+    DrumPadTable drumPads_{};
+    DrumSoundNames drumSoundNames_{};
     InstrumentCatalogue catalogue_{};
 
     QPointer<QWidget> glideCurrent_;  // the control the pointer is over during a glide

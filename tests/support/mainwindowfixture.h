@@ -4,7 +4,10 @@
 // and, unless a test asks for the real synthesizer, a port double.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <memory>
