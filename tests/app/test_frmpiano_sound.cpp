@@ -38,3 +38,18 @@ TEST_F(MainWindowSound, WithoutASoundServerThePowerStaysOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowSound, KeypadOneStrikesTheBassDrum) {
+    start(true);
+    powerOn();
+    window->scrVolDrum->setValue(120);
+    MonitorCapture capture;
+    ASSERT_TRUE(capture.start());
+    QTest::keyClick(window.get(), Qt::Key_1, Qt::KeypadModifier);
+    QTest::qWait(500);
+    EXPECT_GT(rms(capture.stop()), kAudibleRms);
+}
+
+}  // namespace
