@@ -52,7 +52,8 @@ uint32_t foreColor(const QWidget* w) {
 }
 
 QPushButton* makeGraphicalButton(QWidget* parent, const QString& caption, uint32_t backBgr) {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new GraphicButton(parent);
+    b->setText(caption);
     b->setCheckable(true);
     b->setFocusPolicy(Qt::StrongFocus);
     setBackColor(b, backBgr);
@@ -94,19 +95,25 @@ namespace toolkit {
 void GraphicButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
-    const QColor back = palette().color(QPalette::Button);
-    p.fillRect(r, back);
-    // A dark outline, with a light inner edge at the top and left.
+    const bool sunken = isDown() || isChecked();
+    QColor back = palette().color(QPalette::Button);
+    if (!isEnabled()) back = back.lighter(115);
+    p.fillRect(r, sunken ? back.darker(125) : back);
+    // A dark outline; inside it a light edge at the top and left, or a dark one while pressed in.
     p.setPen(QColor(64, 64, 64));
     p.drawRect(r.adjusted(0, 0, -1, -1));
-    p.setPen(back.lighter(130));
+    p.setPen(sunken ? back.darker(200) : back.lighter(130));
     p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
     p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
+    if (hasFocus() && !text().isEmpty()) {
+        p.setPen(QPen(QColor(64, 64, 64), 1, Qt::DotLine));
+        p.drawRect(r.adjusted(3, 3, -4, -4));
+    }
     QString shown = text();
     shown.remove(QLatin1Char('\r'));
     if (shown.isEmpty()) return;
     // Text in black or white, whichever stands out on the back colour.
-    p.setPen(back.lightness() < 110 ? Qt::white : Qt::black);
+    p.setPen(!isEnabled() ? QColor(128, 128, 128) : back.lightness() < 110 ? Qt::white : Qt::black);
     p.setFont(font());
     p.drawText(r.adjusted(2, 2, -2, -3), static_cast<int>(align_) | Qt::TextWordWrap, shown);
 }
