@@ -11,7 +11,8 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libfluidsynth-dev fluid-soun
       librtmidi-dev libsdl2-dev libsndfile1-dev)
 case "$what" in
   run) ;;
-  test) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev pulseaudio pulseaudio-utils clang libclang-rt-14-dev) ;;
+  test) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev pulseaudio pulseaudio-utils clang libclang-rt-14-dev
+              xvfb xauth xdotool) ;;
   shot) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick) ;;
   *) echo "usage: $0 run|test|shot" >&2; exit 2 ;;
 esac

@@ -1,0 +1,119 @@
+// The whole program as a user meets it: the real executable in a real X
+// server, keys and clicks through XTEST, its sound on the test's PulseAudio
+// server and its files on disk.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/toolkit/toolkit.h"
+#include "support/audiocheck.h"
+
+namespace {
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        // A copy of the program, so that its settings and melodies go to a folder of the test's own.
+        exe = folder.filePath(QStringLiteral("vemo-piano"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VEMO_EXECUTABLE), exe));
+        QFile::setPermissions(exe, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+
+        xvfb.setProgram(QStringLiteral("Xvfb"));
+        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp")});
+        xvfb.start();
+        ASSERT_TRUE(xvfb.waitForStarted(5000)) << "Xvfb is missing";
+        for (int i = 0; i < 100 && display.isEmpty(); ++i) {
+            xvfb.waitForReadyRead(100);
+            display = QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed();
+        }
+        ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
+        display.prepend(QLatin1Char(':'));
+    }
+
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(3000);
+        }
+        xvfb.terminate();
+        xvfb.waitForFinished(3000);
+    }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        return env;
+    }
+
+    // Runs xdotool with the arguments and returns what it printed.
+    QString xdotool(const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(QStringLiteral("xdotool"), args);
+        p.waitForFinished(15000);
+        return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+    }
+
+    void startProgram() {
+        program.setProcessEnvironment(environment());
+        program.setProgram(exe);
+        program.start();
+        ASSERT_TRUE(program.waitForStarted(5000));
+        window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                          QStringLiteral("Vemo Piano And Drum  Ver. 1.0")})
+                     .section(QLatin1Char('\n'), 0, 0);
+        ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
+        QTest::qWait(300);
+    }
+
+    // Clicks a point of the window given in twips.
+    void clickAt(int leftTwips, int topTwips) {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                 QString::number(toolkit::px(leftTwips)), QString::number(toolkit::px(topTwips)),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        QTest::qWait(200);
+    }
+
+    QTemporaryDir folder;
+    QString exe;
+    QProcess xvfb;
+    QProcess program;
+    QString display;
+    QString window;
+};
+
+TEST_F(Program, StartsPlaysFromTheKeyboardAndExitsKeepingItsSettings) {
+    startProgram();
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Vemo.cfg")))) << "written at start-up";
+
+    clickAt(90 + 300, 5160 + 150 + 180);  // the power switch
+    MonitorCapture capture;
+    ASSERT_TRUE(capture.start());
+    // "Q" held for 0.7 s: the X server repeats it, and the note is played once.
+    xdotool({QStringLiteral("keydown"), QStringLiteral("q")});
+    QTest::qWait(700);
+    xdotool({QStringLiteral("keyup"), QStringLiteral("q")});
+    const auto sound = capture.stop();
+    EXPECT_GT(rms(sound), kAudibleRms) << "the power switch or the key did not reach the program";
+    EXPECT_NEAR(dominantFrequency(tail(sound, 0.15), 100, 1200), 261.6, 8.0);
+
+    clickAt(4920 + 1400, 6600 + 300);  // EXIT PROGRAM
+    // (the event loop of the waits above may already have seen it finish)
+    if (program.state() != QProcess::NotRunning) ASSERT_TRUE(program.waitForFinished(5000)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    QFile cfg(folder.filePath(QStringLiteral("Vemo.cfg")));
+    ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
+    const QByteArray text = cfg.readAll();
+    EXPECT_TRUE(text.contains("Instrument=Acoustic Grand Piano")) << text.toStdString();
+}
+
+}  // namespace
