@@ -44,30 +44,35 @@ struct FramePlace {
 };
 
 constexpr std::array<FramePlace, 16> kFramePlaces = {{
-    {1, 2, {0, 1, 5, 7, 2, 6, 3, 4}},              // Piano
-    {0, 2, {8, 15, 9, 12, 10, 11, 14, 13}},        // Chromatic Percussion
-    {1, 0, {21, 19, 16, 22, 17, 20, 18, 23}},      // Organ
-    {0, 5, {24, 25, 30, 26, 27, 28, 31, 29}},      // Guitar
-    {0, 0, {32, 33, 34, 35, 36, 37, 38, 39}},      // Bass
-    {2, 0, {42, 43, 46, 45, 47, 44, 41, 40}},      // Strings
-    {0, 3, {52, 55, 48, 49, 50, 51, 54, 53}},      // Ensemble
-    {0, 1, {61, 60, 59, 62, 63, 57, 56, 58}},      // Brass
-    {1, 4, {65, 67, 70, 71, 69, 68, 64, 66}},      // Reed
-    {1, 3, {76, 73, 79, 75, 72, 74, 77, 78}},      // Pipe
-    {2, 2, {80, 81, 82, 83, 84, 85, 86, 87}},      // Synth Lead
-    {2, 3, {88, 89, 90, 91, 92, 93, 94, 95}},      // Synth Pad
-    {2, 1, {96, 97, 98, 99, 100, 101, 102, 103}},  // Synth Effects
+    {1, 2, {0, 1, 5, 7, 2, 6, 3, 4}},                  // Piano
+    {0, 2, {8, 15, 9, 12, 10, 11, 14, 13}},            // Chromatic Percussion
+    {1, 0, {21, 19, 16, 22, 17, 20, 18, 23}},          // Organ
+    {0, 5, {24, 25, 30, 26, 27, 28, 31, 29}},          // Guitar
+    {0, 0, {32, 33, 34, 35, 36, 37, 38, 39}},          // Bass
+    {2, 0, {42, 43, 46, 45, 47, 44, 41, 40}},          // Strings
+    {0, 3, {52, 55, 48, 49, 50, 51, 54, 53}},          // Ensemble
+    {0, 1, {61, 60, 59, 62, 63, 57, 56, 58}},          // Brass
+    {1, 4, {65, 67, 70, 71, 69, 68, 64, 66}},          // Reed
+    {1, 3, {76, 73, 79, 75, 72, 74, 77, 78}},          // Pipe
+    {2, 2, {80, 81, 82, 83, 84, 85, 86, 87}},          // Synth Lead
+    {2, 3, {88, 89, 90, 91, 92, 93, 94, 95}},          // Synth Pad
+    {2, 1, {96, 97, 98, 99, 100, 101, 102, 103}},      // Synth Effects
     {0, 4, {109, 105, 110, 108, 107, 106, 111, 104}},  // Ethnic
     {1, 1, {113, 117, 119, 114, 118, 116, 112, 115}},  // Percussive
     {1, 5, {126, 123, 121, 120, 127, 125, 122, 124}},  // Sound Effects
 }};
 
-int toVbButton(Qt::MouseButton b) {
+// The button number of a mouse event: 1 left, 2 right, 4 middle.
+int buttonNumber(Qt::MouseButton b) {
     switch (b) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -89,22 +94,21 @@ void autoSize(QLabel* label) {
     label->resize(hint.width(), std::max(hint.height(), toolkit::px(kLabelHeight)));
 }
 
-}  // namespace
-
-int frmTone::frameRow(int frameIndex) { return kFramePlaces.at(frameIndex).row; }
-int frmTone::frameColumn(int frameIndex) { return kFramePlaces.at(frameIndex).column; }
-
-int frmTone::labelRow(int program) {
-    const auto& programs = kFramePlaces.at(program / 8).programs;
+// The row (0 = top) of an instrument's label inside its family's frame.
+int labelRow(int program) {
+    const auto& programs = kFramePlaces[program / 8].programs;
     for (int row = 0; row < 8; ++row) {
         if (programs[row] == program) return row;
     }
-    return -1;
+    return 0;
 }
+
+}  // namespace
 
 frmTone::frmTone(QWidget* mainWindow, AppState& state, MidiDrum& midi, const InstrumentCatalogue& catalogue,
                  QPushButton* command2, QAbstractButton* chkReverb)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow),
       state_(state),
       midi_(midi),
@@ -149,7 +153,9 @@ frmTone::frmTone(QWidget* mainWindow, AppState& state, MidiDrum& midi, const Ins
     Form_Load(catalogue);
 }
 
-void frmTone::Form_Load(const InstrumentCatalogue& catalogue) { fillLabel(catalogue); }
+void frmTone::Form_Load(const InstrumentCatalogue& catalogue) {
+    fillLabel(catalogue);
+}
 
 void frmTone::fillLabel(const InstrumentCatalogue& catalogue) {
     int index = 0;
@@ -181,12 +187,16 @@ void frmTone::Label1_MouseMove(int index, Qt::MouseButtons, Qt::KeyboardModifier
     }
 }
 
-void frmTone::Form_MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int, int) { UnselectTone(); }
+void frmTone::Form_MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {
+    UnselectTone();
+}
 
-void frmTone::Frame1_MouseMove(int, Qt::MouseButtons, Qt::KeyboardModifiers, int, int) { UnselectTone(); }
+void frmTone::Frame1_MouseMove(int, Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {
+    UnselectTone();
+}
 
 void frmTone::Label1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
-    if (toVbButton(button) != 1) return;
+    if (buttonNumber(button) != 1) return;
     toolkit::setBackColor(Label1[index], kPickedBack);
     toolkit::setForeColor(Label1[index], kPickedText);
     leftPressedLabel_ = index;
@@ -198,7 +208,7 @@ void frmTone::Label1_MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModi
     // Only the release of a left press on this label completes a pick; a
     // release of another button would pick an instrument that the press never
     // made current.
-    if (toVbButton(button) != 1 || leftPressedLabel_ != index) return;
+    if (buttonNumber(button) != 1 || leftPressedLabel_ != index) return;
     leftPressedLabel_ = -1;
 
     close();  // Form_Unload brings the main window back
@@ -225,9 +235,15 @@ bool frmTone::eventFilter(QObject* watched, QEvent* event) {
     if (label != Label1.end()) {
         const int index = static_cast<int>(label - Label1.begin());
         switch (type) {
-            case QEvent::MouseMove: Label1_MouseMove(index, me->buttons(), me->modifiers(), x, y); break;
-            case QEvent::MouseButtonPress: Label1_MouseDown(index, me->button(), me->modifiers(), x, y); break;
-            default: Label1_MouseUp(index, me->button(), me->modifiers(), x, y); break;
+            case QEvent::MouseMove:
+                Label1_MouseMove(index, me->buttons(), me->modifiers(), x, y);
+                break;
+            case QEvent::MouseButtonPress:
+                Label1_MouseDown(index, me->button(), me->modifiers(), x, y);
+                break;
+            default:
+                Label1_MouseUp(index, me->button(), me->modifiers(), x, y);
+                break;
         }
         return true;
     }
@@ -270,8 +286,10 @@ void frmTone::centreOnOwner() {
     // Keep the whole chooser on the screen even when the owner is near an edge.
     if (QScreen* screen = mainWindow_ ? mainWindow_->screen() : this->screen()) {
         const QRect avail = screen->availableGeometry();
-        topLeft.setX(std::clamp(topLeft.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - width())));
-        topLeft.setY(std::clamp(topLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - height())));
+        topLeft.setX(
+            std::clamp(topLeft.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - width())));
+        topLeft.setY(
+            std::clamp(topLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - height())));
     }
     move(topLeft);
 }

@@ -32,12 +32,6 @@ public:
     QGroupBox* frame(int index) const { return Frame1[index]; }
     QLabel* label(int index) const { return Label1[index]; }
 
-    // Grid cell (row, column) of a family's frame and the row (0 = top) of an
-    // instrument's label inside its frame.
-    static int frameRow(int frameIndex);
-    static int frameColumn(int frameIndex);
-    static int labelRow(int program);
-
     void Form_Load(const InstrumentCatalogue& catalogue);
     void fillLabel(const InstrumentCatalogue& catalogue);
     void UnselectTone();

@@ -99,7 +99,9 @@ TEST_F(AboutWindow, ShowsNameVersionDescriptionAndLinks) {
     const QString description = control("lblDesc")->text();
     const QString mail = control("lblmail")->text();
     EXPECT_EQ(description.size(), 1075);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9._-]+@[A-Za-z0-9.-]+\\.[a-z]+$")).match(mail).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9._-]+@[A-Za-z0-9.-]+\\.[a-z]+$"))
+                    .match(mail)
+                    .hasMatch())
         << mail.toStdString();
     // The description ends with the address the mail link writes to.
     EXPECT_TRUE(description.endsWith(mail));
@@ -112,7 +114,8 @@ TEST_F(AboutWindow, ShowsNameVersionDescriptionAndLinks) {
         EXPECT_LE(label->geometry().right(), about->width()) << name;
     }
     QLabel* desc = control("lblDesc");
-    EXPECT_LE(desc->heightForWidth(desc->width()), px(4560 - 1200)) << "the description runs under the buttons";
+    EXPECT_LE(desc->heightForWidth(desc->width()), px(4560 - 1200))
+        << "the description runs under the buttons";
 }
 
 TEST_F(AboutWindow, StaysOnTopWithoutTitleBarButtons) {
@@ -120,7 +123,8 @@ TEST_F(AboutWindow, StaysOnTopWithoutTitleBarButtons) {
     const Qt::WindowFlags flags = about->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(about->windowType(), Qt::Tool);  // kept out of the task bar
-    EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags &
+                 (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(about->size(), QSize(px(7980), px(7560)));
     EXPECT_EQ(about->minimumSize(), about->maximumSize());
     EXPECT_FALSE(mainWindow.isEnabled());
@@ -248,7 +252,8 @@ TEST_F(AboutWindow, EveryWayOfClosingBringsTheMainWindowBack) {
         const char* control;
         const char* opens;  // the scheme of what it opens, or nothing
     };
-    const Way ways[] = {{"Command2", nullptr}, {"Label2", "file"}, {"Command3", "https"}, {"Command4", "https"}};
+    const Way ways[] = {
+        {"Command2", nullptr}, {"Label2", "file"}, {"Command3", "https"}, {"Command4", "https"}};
     for (const Way& way : ways) {
         SCOPED_TRACE(way.control);
         desktop.opened.clear();
@@ -276,7 +281,8 @@ TEST_F(AboutWindow, EveryWayOfClosingBringsTheMainWindowBack) {
 }
 
 TEST(ReadMePage, IsCopiedBesideTheProgram) {
-    const QString source = qEnvironmentVariable("VEMO_SOURCE_DIR") + QStringLiteral("/resources/ReadMe First/Readme First.htm");
+    const QString source =
+        qEnvironmentVariable("VEMO_SOURCE_DIR") + QStringLiteral("/resources/ReadMe First/Readme First.htm");
     const QString copy = QStringLiteral(VEMO_BINARY_DIR "/ReadMe First/Readme First.htm");
     QFile a(source), b(copy);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));

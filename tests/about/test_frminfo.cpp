@@ -34,13 +34,20 @@ TEST_F(InfoWindow, ShowsTheShortcutsAndTips) {
         const char* action;
     };
     const Row rows[] = {
-        {"SHIFT", 24, "INCREASE 1 OKTAVE"},       {"CONTROL", 18, "DECREASE 1 OKTAVE"},
-        {"F1", 29, "ABOUT ME"},                   {"F2", 29, "CHANGE MELODY REC1"},
-        {"F3", 29, "PLAY/STOP MELODY REC1"},      {"F4", 29, "RECORD/STOP MELODY REC1"},
-        {"F5", 29, "CHANGE MELODY REC2"},         {"F6", 29, "PLAY/STOP MELODY REC2"},
-        {"F7", 29, "RECORD/STOP MELODY REC2"},    {"F8", 29, "PLAY WAVE"},
-        {"F9", 29, "RECORD WAVE"},                {"F10", 27, "STOP PLAY/RECORD WAVE"},
-        {"F11", 27, "SAVE WAVE"},                 {"F12", 27, "CHANGE INSTRUMENT"},
+        {"SHIFT", 24, "INCREASE 1 OKTAVE"},
+        {"CONTROL", 18, "DECREASE 1 OKTAVE"},
+        {"F1", 29, "ABOUT ME"},
+        {"F2", 29, "CHANGE MELODY REC1"},
+        {"F3", 29, "PLAY/STOP MELODY REC1"},
+        {"F4", 29, "RECORD/STOP MELODY REC1"},
+        {"F5", 29, "CHANGE MELODY REC2"},
+        {"F6", 29, "PLAY/STOP MELODY REC2"},
+        {"F7", 29, "RECORD/STOP MELODY REC2"},
+        {"F8", 29, "PLAY WAVE"},
+        {"F9", 29, "RECORD WAVE"},
+        {"F10", 27, "STOP PLAY/RECORD WAVE"},
+        {"F11", 27, "SAVE WAVE"},
+        {"F12", 27, "CHANGE INSTRUMENT"},
     };
     auto* label = info->findChild<QLabel*>(QStringLiteral("Label1"));
     ASSERT_NE(label, nullptr);
@@ -50,7 +57,8 @@ TEST_F(InfoWindow, ShowsTheShortcutsAndTips) {
     EXPECT_EQ(lines[0], QStringLiteral("Player Shortcuts Key"));
     EXPECT_EQ(lines[1], QString());
     for (int i = 0; i < 14; ++i) {
-        const QString expected = QString::fromLatin1(rows[i].key) + QString(rows[i].blanks, QLatin1Char(' ')) +
+        const QString expected = QString::fromLatin1(rows[i].key) +
+                                 QString(rows[i].blanks, QLatin1Char(' ')) +
                                  QString::fromLatin1(rows[i].action);
         EXPECT_EQ(lines[2 + i], expected) << "line " << 3 + i;
     }
@@ -59,13 +67,15 @@ TEST_F(InfoWindow, ShowsTheShortcutsAndTips) {
     EXPECT_EQ(lines[17], QString());
     EXPECT_EQ(lines[18], QStringLiteral("Tips And Info :"));
     EXPECT_EQ(lines[19], QString());
-    EXPECT_EQ(lines[20], QStringLiteral("1. Auto Rec Can Record From The Other Player, But The Instrument Refer To The "
-                                        "Main Piano. The Output 4 Chanel Max With Wav Format"));
+    EXPECT_EQ(lines[20],
+              QStringLiteral("1. Auto Rec Can Record From The Other Player, But The Instrument Refer To The "
+                             "Main Piano. The Output 4 Chanel Max With Wav Format"));
     EXPECT_EQ(lines[21], QString());
-    EXPECT_EQ(lines[22], QStringLiteral("2. For The Wave Recording, First You Must Select The Stereo Mix Or Mixed Sound "
-                                        "At Your Sound Recording Selection, Right Click Speaker Icon At The Bottom "
-                                        "Right Corner,Chose adjust Volume-> Audio-> Sound Recoreding, And Select The "
-                                        "Input Recoding Volume."));
+    EXPECT_EQ(lines[22],
+              QStringLiteral("2. For The Wave Recording, First You Must Select The Stereo Mix Or Mixed Sound "
+                             "At Your Sound Recording Selection, Right Click Speaker Icon At The Bottom "
+                             "Right Corner,Chose adjust Volume-> Audio-> Sound Recoreding, And Select The "
+                             "Input Recoding Volume."));
 
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_TRUE(label->wordWrap());
@@ -84,7 +94,8 @@ TEST_F(InfoWindow, HasNoTitleBarButtonsAndAFixedSize) {
     EXPECT_EQ(info->minimumSize(), info->maximumSize());
     const Qt::WindowFlags flags = info->windowFlags();
     EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
-    EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags &
+                 (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     auto* close = info->findChild<QPushButton*>(QStringLiteral("Command1"));
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->text(), QStringLiteral("&Close"));

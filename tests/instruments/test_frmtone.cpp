@@ -20,7 +20,9 @@ namespace {
 
 using toolkit::px;
 
-constexpr MidiShortMessage programChange(int program) { return 0xC0u + static_cast<uint32_t>(program) * 256u; }
+constexpr MidiShortMessage programChange(int program) {
+    return 0xC0u + static_cast<uint32_t>(program) * 256u;
+}
 
 class Chooser : public ::testing::Test {
 protected:
@@ -125,11 +127,11 @@ TEST_F(Chooser, FamiliesStandInTheirGridCells) {
         const char* family;
     };
     const Cell cells[] = {
-        {0, 0, "Bass"},       {0, 1, "Brass"},         {0, 2, "Chromatic Percussion"},
-        {0, 3, "Ensemble"},   {0, 4, "Ethnic"},        {0, 5, "Guitar"},
-        {1, 0, "Organ"},      {1, 1, "Percussive"},    {1, 2, "Piano"},
-        {1, 3, "Pipe"},       {1, 4, "Reed"},          {1, 5, "Sound Effects"},
-        {2, 0, "Strings"},    {2, 1, "Synth Effects"}, {2, 2, "Synth Lead"},
+        {0, 0, "Bass"},      {0, 1, "Brass"},         {0, 2, "Chromatic Percussion"},
+        {0, 3, "Ensemble"},  {0, 4, "Ethnic"},        {0, 5, "Guitar"},
+        {1, 0, "Organ"},     {1, 1, "Percussive"},    {1, 2, "Piano"},
+        {1, 3, "Pipe"},      {1, 4, "Reed"},          {1, 5, "Sound Effects"},
+        {2, 0, "Strings"},   {2, 1, "Synth Effects"}, {2, 2, "Synth Lead"},
         {2, 3, "Synth Pad"},
     };
     open();
@@ -196,7 +198,9 @@ struct PickCase {
     int16_t reverbAfter;
 };
 
-void PrintTo(const PickCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class ChooserPick : public Chooser, public ::testing::WithParamInterface<PickCase> {};
 

@@ -1,7 +1,6 @@
 #include "app/about/frmabout.h"
 
 #include <QCloseEvent>
-#include <cmath>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QToolButton>
+#include <cmath>
 
 #include "app/about/fittext.h"
 #include "app/about/resourcetext.h"
@@ -27,9 +27,9 @@
 namespace {
 
 constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kLinkColor = 0xFF0000;       // blue
-constexpr uint32_t kLinkHotColor = 0x0000FF;    // red, under the pointer
-constexpr uint32_t kPageLinkColor = 0xC00000;   // dark blue, until the pointer first crosses the window
+constexpr uint32_t kLinkColor = 0xFF0000;      // blue
+constexpr uint32_t kLinkHotColor = 0x0000FF;   // red, under the pointer
+constexpr uint32_t kPageLinkColor = 0xC00000;  // dark blue, until the pointer first crosses the window
 constexpr uint32_t kGreyRule = 0x808080;
 constexpr uint32_t kWhiteRule = 0xFFFFFF;
 // The description's text ends above the two support buttons.
@@ -47,9 +47,11 @@ QPixmap programPicture(int size) {
     const QRectF keys(s * 0.06, s * 0.08, s * 0.88, s * 0.5);
     p.drawRect(keys);
     const qreal w = keys.width() / 5;
-    for (int i = 1; i < 5; ++i) p.drawLine(QPointF(keys.left() + w * i, keys.top()), QPointF(keys.left() + w * i, keys.bottom()));
+    for (int i = 1; i < 5; ++i)
+        p.drawLine(QPointF(keys.left() + w * i, keys.top()), QPointF(keys.left() + w * i, keys.bottom()));
     p.setBrush(Qt::black);
-    for (int i : {1, 2, 4}) p.drawRect(QRectF(keys.left() + w * i - w * 0.3, keys.top(), w * 0.6, keys.height() * 0.6));
+    for (int i : {1, 2, 4})
+        p.drawRect(QRectF(keys.left() + w * i - w * 0.3, keys.top(), w * 0.6, keys.height() * 0.6));
     p.setBrush(QColor(200, 30, 30));
     p.setPen(QPen(QColor(96, 0, 0), s / 24));
     p.drawEllipse(QRectF(s * 0.2, s * 0.62, s * 0.6, s * 0.3));
@@ -101,15 +103,17 @@ QPixmap starPicture(int size) {
 
 }  // namespace
 
-QString frmAbout::productPage() { return QStringLiteral("https://vemo-piano.example.org/"); }
+QString frmAbout::productPage() {
+    return QStringLiteral("https://vemo-piano.example.org/");
+}
 
 QString frmAbout::versionText() {
     return QStringLiteral("Version %1.%2").arg(VEMO_VERSION_MAJOR).arg(VEMO_VERSION_MINOR);
 }
 
 frmAbout::frmAbout(QWidget* mainWindow, const AppPaths& paths)
-    : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowStaysOnTopHint),
+    : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       mainWindow_(mainWindow),
       paths_(paths) {
     // A window of its own: a child of the disabled main window would be disabled too.
@@ -158,7 +162,8 @@ frmAbout::frmAbout(QWidget* mainWindow, const AppPaths& paths)
     Command4->setText(QStringLiteral("Support Register"));
     Command4->setIcon(QIcon(starPicture(toolkit::px(660))));
     Command4->setIconSize(QSize(toolkit::px(660), toolkit::px(660)));
-    Command4->setToolTip(QStringLiteral("Support Vemo Piano And Drum: visit its web page to follow, share and help it grow"));
+    Command4->setToolTip(
+        QStringLiteral("Support Vemo Piano And Drum: visit its web page to follow, share and help it grow"));
     toolkit::placeTwips(Command4, 5040, 4560, 1815, 1215);
     connect(Command4, &QToolButton::clicked, this, &frmAbout::Command4_Click);
 
@@ -242,9 +247,13 @@ void frmAbout::lblmail_MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int, i
     toolkit::setForeColor(lblmail, kLinkHotColor);
 }
 
-void frmAbout::Label1_Click() { openTarget(QUrl(Label1->text(), QUrl::TolerantMode)); }
+void frmAbout::Label1_Click() {
+    openTarget(QUrl(Label1->text(), QUrl::TolerantMode));
+}
 
-void frmAbout::lblmail_Click() { openTarget(QUrl(QStringLiteral("mailto:") + lblmail->text(), QUrl::TolerantMode)); }
+void frmAbout::lblmail_Click() {
+    openTarget(QUrl(QStringLiteral("mailto:") + lblmail->text(), QUrl::TolerantMode));
+}
 
 void frmAbout::Label2_Click() {
     // The ReadMe text goes to the user's private temporary folder as one
@@ -272,13 +281,17 @@ void frmAbout::Command4_Click() {
     close();
 }
 
-void frmAbout::Command2_Click() { close(); }
+void frmAbout::Command2_Click() {
+    close();
+}
 
 void frmAbout::Form_Unload() {
     if (mainWindow_) toolkit::enableAndRaise(mainWindow_);
 }
 
-void frmAbout::openTarget(const QUrl& target) { QDesktopServices::openUrl(target); }
+void frmAbout::openTarget(const QUrl& target) {
+    QDesktopServices::openUrl(target);
+}
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
@@ -300,8 +313,8 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     // A click: the left button went down and came up on the same link.
-    const bool click = pressedLink_ == watched &&
-                       static_cast<QWidget*>(watched)->rect().contains(me->position().toPoint());
+    const bool click =
+        pressedLink_ == watched && static_cast<QWidget*>(watched)->rect().contains(me->position().toPoint());
     pressedLink_ = nullptr;
     if (click) {
         if (watched == Label1) Label1_Click();

@@ -19,7 +19,8 @@ QString shortcut(const char* key, int blanks, const char* action) {
 }  // namespace
 
 frmInfo::frmInfo(QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(nullptr,
+              Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       mainWindow_(mainWindow) {
     // A window of its own: a child of the disabled main window would be disabled too.
     setAttribute(Qt::WA_DeleteOnClose);
@@ -69,12 +70,14 @@ QString frmInfo::infoText() {
         QString(),
         QStringLiteral("Tips And Info :"),
         QString(),
-        QStringLiteral("1. Auto Rec Can Record From The Other Player, But The Instrument Refer To The Main Piano. "
-                       "The Output 4 Chanel Max With Wav Format"),
+        QStringLiteral(
+            "1. Auto Rec Can Record From The Other Player, But The Instrument Refer To The Main Piano. "
+            "The Output 4 Chanel Max With Wav Format"),
         QString(),
-        QStringLiteral("2. For The Wave Recording, First You Must Select The Stereo Mix Or Mixed Sound At Your Sound "
-                       "Recording Selection, Right Click Speaker Icon At The Bottom Right Corner,Chose adjust "
-                       "Volume-> Audio-> Sound Recoreding, And Select The Input Recoding Volume."),
+        QStringLiteral(
+            "2. For The Wave Recording, First You Must Select The Stereo Mix Or Mixed Sound At Your Sound "
+            "Recording Selection, Right Click Speaker Icon At The Bottom Right Corner,Chose adjust "
+            "Volume-> Audio-> Sound Recoreding, And Select The Input Recoding Volume."),
     };
     return lines.join(QLatin1Char('\n'));
 }
@@ -88,7 +91,9 @@ void frmInfo::Form_Load() {
     fitWrappedText(Label1, Label1->height());
 }
 
-void frmInfo::Command1_Click() { close(); }
+void frmInfo::Command1_Click() {
+    close();
+}
 
 void frmInfo::showEvent(QShowEvent* event) {
     if (!centred_) {

@@ -5,4 +5,6 @@
 // scrambles the texts and by the windows that read them.
 inline constexpr unsigned char kResourceKey = 0xA7;
 
-inline unsigned char scrambleByte(unsigned char c) { return static_cast<unsigned char>(c ^ kResourceKey); }
+inline unsigned char scrambleByte(unsigned char c) {
+    return static_cast<unsigned char>(c ^ kResourceKey);
+}

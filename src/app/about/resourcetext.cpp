@@ -26,12 +26,20 @@ QByteArray loadBytes(int id) {
     return unscramble(file.readAll());
 }
 
-QString load(int id) { return QString::fromLatin1(loadBytes(id)); }
+QString load(int id) {
+    return QString::fromLatin1(loadBytes(id));
+}
 
-QString description(const QString& aboutText) { return aboutText.left(kDescriptionLength); }
+QString description(const QString& aboutText) {
+    return aboutText.left(kDescriptionLength);
+}
 
-QString mailAddress(const QString& aboutText) { return aboutText.mid(kMailStart, kMailLength); }
+QString mailAddress(const QString& aboutText) {
+    return aboutText.mid(kMailStart, kMailLength);
+}
 
-QString donationPage(const QString& aboutText) { return aboutText.mid(kDescriptionLength).trimmed(); }
+QString donationPage(const QString& aboutText) {
+    return aboutText.mid(kDescriptionLength).trimmed();
+}
 
 }  // namespace resourcetext

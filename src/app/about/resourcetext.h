@@ -18,8 +18,8 @@ QByteArray loadBytes(int id);
 QString load(int id);
 
 // The parts of resource 101.
-QString description(const QString& aboutText);  // its first 1075 characters
-QString mailAddress(const QString& aboutText);  // the 26 characters from character 1050 on
-QString donationPage(const QString& aboutText); // the line that follows the description
+QString description(const QString& aboutText);   // its first 1075 characters
+QString mailAddress(const QString& aboutText);   // the 26 characters from character 1050 on
+QString donationPage(const QString& aboutText);  // the line that follows the description
 
 }  // namespace resourcetext
