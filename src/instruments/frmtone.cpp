@@ -30,6 +30,7 @@ constexpr int kLabelLeft = 120;
 constexpr int kFirstLabelTop = 240;
 constexpr int kLabelPitch = 240;
 constexpr int kLabelHeight = 195;
+constexpr double kSmallestPointSize = 7.0;
 
 constexpr uint8_t kProgramChange = 192;
 
@@ -81,13 +82,21 @@ int buttonNumber(Qt::MouseButton b) {
 void autoSize(QLabel* label) {
     const int room = toolkit::px(kFrameWidth - kLabelLeft) - 3;
     QFont f = label->font();
-    if (f.stretch() != QFont::AnyStretch && f.stretch() != QFont::Unstretched) {
-        f.setStretch(QFont::Unstretched);
+    if (f.resolveMask() & (QFont::StretchResolved | QFont::SizeResolved)) {
+        // Start again from the window's font, keeping only the weight.
+        const bool bold = f.bold();
+        f = label->parentWidget()->font();
+        f.setBold(bold);
         label->setFont(f);
     }
     for (int stretch : {QFont::SemiCondensed, QFont::Condensed}) {
         if (label->sizeHint().width() <= room) break;
         f.setStretch(stretch);
+        label->setFont(f);
+    }
+    // Without a narrow face the name gets a little smaller instead.
+    while (label->sizeHint().width() > room && f.pointSizeF() - 0.25 >= kSmallestPointSize) {
+        f.setPointSizeF(f.pointSizeF() - 0.25);
         label->setFont(f);
     }
     const QSize hint = label->sizeHint();
