@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+#include <array>
+
+#include "app/toolkit/paths.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// "About Me": the program's name, version and description, the links to its
+// web page and its author, and the ReadMe page.
+//
+// Create it with new and show() it; it stays on top of the other windows,
+// disables the main window while it is shown, enables and raises it again
+// however it closes, and deletes itself when closed. Links open through
+// QDesktopServices, whose answer is not used.
+class frmAbout : public QWidget {
+    Q_OBJECT
+public:
+    frmAbout(QWidget* mainWindow, const AppPaths& paths);
+
+    // The program's web page: the update link and the support button.
+    static QString productPage();
+    // "Version 1.0" for version 1.0.
+    static QString versionText();
+
+    void Form_Load();
+    void Form_MouseMove(Qt::MouseButtons button, Qt::KeyboardModifiers shift, int x, int y);
+    void Label1_MouseMove(Qt::MouseButtons button, Qt::KeyboardModifiers shift, int x, int y);
+    void Label2_MouseMove(Qt::MouseButtons button, Qt::KeyboardModifiers shift, int x, int y);
+    void lblmail_MouseMove(Qt::MouseButtons button, Qt::KeyboardModifiers shift, int x, int y);
+    void Label1_Click();
+    void lblmail_Click();
+    void Label2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command2_Click();
+    void Form_Unload();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLabel* addLabel(const char* name, const QString& text, int left, int top);
+    void openTarget(const QUrl& target);
+
+    QPointer<QWidget> mainWindow_;
+    AppPaths paths_;
+    QString donationPage_;
+    bool centred_ = false;
+    QObject* pressedLink_ = nullptr;
+
+    QLabel* picIcon;
+    QLabel* lblTitle;
+    QLabel* lblVersion;
+    QLabel* lblDesc;
+    QToolButton* Command3;
+    QToolButton* Command4;
+    QLabel* lblmail;
+    QLabel* Label2;
+    std::array<QFrame*, 2> Line1{};
+    QLabel* Label4;
+    QLabel* Label1;
+    QPushButton* Command2;
+};

@@ -1,0 +1,110 @@
+#include "app/about/frminfo.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+
+#include "app/about/fittext.h"
+#include "app/toolkit/toolkit.h"
+
+namespace {
+
+// A shortcut row: the key, blanks for a rough column, the action.
+QString shortcut(const char* key, int blanks, const char* action) {
+    return QString::fromLatin1(key) + QString(blanks, QLatin1Char(' ')) + QString::fromLatin1(action);
+}
+
+}  // namespace
+
+frmInfo::frmInfo(QWidget* mainWindow)
+    : QWidget(nullptr,
+              Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      mainWindow_(mainWindow) {
+    // A window of its own: a child of the disabled main window would be disabled too.
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Shortcut Key  & Info"));
+    if (mainWindow) {
+        setWindowIcon(mainWindow->windowIcon());
+        connect(mainWindow, &QObject::destroyed, this, &QObject::deleteLater);
+    }
+    setFixedSize(toolkit::px(4725), toolkit::px(6390));
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    toolkit::setBackColor(Label1, 0x000000);
+    toolkit::setForeColor(Label1, 0xC0FFC0);
+    toolkit::placeTwips(Label1, 15, 0, 4695, 5895);
+
+    Command1 = new QPushButton(QStringLiteral("&Close"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    toolkit::placeTwips(Command1, (4725 - 975) / 2, 5955, 975, 375);
+    connect(Command1, &QPushButton::clicked, this, &frmInfo::Command1_Click);
+
+    Form_Load();
+}
+
+QString frmInfo::infoText() {
+    const QStringList lines = {
+        QStringLiteral("Player Shortcuts Key"),
+        QString(),
+        shortcut("SHIFT", 24, "INCREASE 1 OKTAVE"),
+        shortcut("CONTROL", 18, "DECREASE 1 OKTAVE"),
+        shortcut("F1", 29, "ABOUT ME"),
+        shortcut("F2", 29, "CHANGE MELODY REC1"),
+        shortcut("F3", 29, "PLAY/STOP MELODY REC1"),
+        shortcut("F4", 29, "RECORD/STOP MELODY REC1"),
+        shortcut("F5", 29, "CHANGE MELODY REC2"),
+        shortcut("F6", 29, "PLAY/STOP MELODY REC2"),
+        shortcut("F7", 29, "RECORD/STOP MELODY REC2"),
+        shortcut("F8", 29, "PLAY WAVE"),
+        shortcut("F9", 29, "RECORD WAVE"),
+        shortcut("F10", 27, "STOP PLAY/RECORD WAVE"),
+        shortcut("F11", 27, "SAVE WAVE"),
+        shortcut("F12", 27, "CHANGE INSTRUMENT"),
+        QString(),
+        QString(),
+        QStringLiteral("Tips And Info :"),
+        QString(),
+        QStringLiteral(
+            "1. Auto Rec Can Record From The Other Player, But The Instrument Refer To The Main Piano. "
+            "The Output 4 Chanel Max With Wav Format"),
+        QString(),
+        QStringLiteral(
+            "2. For The Wave Recording, First You Must Select The Stereo Mix Or Mixed Sound At Your Sound "
+            "Recording Selection, Right Click Speaker Icon At The Bottom Right Corner,Chose adjust "
+            "Volume-> Audio-> Sound Recoreding, And Select The Input Recoding Volume."),
+    };
+    return lines.join(QLatin1Char('\n'));
+}
+
+void frmInfo::Form_Load() {
+    QFont f = Label1->font();
+    f.setBold(true);
+    f.setPointSize(9);
+    Label1->setFont(f);
+    Label1->setText(infoText());
+    fitWrappedText(Label1, Label1->height());
+}
+
+void frmInfo::Command1_Click() {
+    close();
+}
+
+void frmInfo::showEvent(QShowEvent* event) {
+    if (!centred_) {
+        centred_ = true;
+        if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    }
+    if (mainWindow_) mainWindow_->setEnabled(false);
+    QWidget::showEvent(event);
+}
+
+void frmInfo::closeEvent(QCloseEvent* event) {
+    if (mainWindow_) toolkit::enableAndRaise(mainWindow_);
+    QWidget::closeEvent(event);
+}
