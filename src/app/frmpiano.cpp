@@ -6,13 +6,17 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 
+#include "app/about/frmabout.h"
+#include "app/about/frminfo.h"
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/toolkit.h"
+#include "instruments/frmtone.h"
 #include "keyboard/virtualkeys.h"
 #include "settings/settings.h"
 
@@ -167,6 +171,17 @@ void frmpiano::buildControls() {
 
     buildPanels();
 
+    mnuPop = new QMenu(this);
+    const char* const items[4] = {"Set Drum Keys", "Shortcut Key", "-", "About &Me"};
+    for (int i = 0; i < 4; ++i) {
+        if (i == 2) {
+            mnuPopup[i] = mnuPop->addSeparator();
+        } else {
+            mnuPopup[i] = mnuPop->addAction(QString::fromLatin1(items[i]));
+        }
+        connect(mnuPopup[i], &QAction::triggered, this, [this, i] { mnuPopup_Click(i); });
+    }
+
     // Handlers run when a value really changes, from the user or from code.
     connect(chkStatus, &QPushButton::toggled, this, [this] { chkStatus_Click(); });
     connect(chkSKey, &QPushButton::toggled, this, [this] { chkSKey_Click(); });
@@ -319,6 +334,7 @@ void frmpiano::SetActiveCmdBackColor(int index, bool active) {
 
 void frmpiano::Form_KeyDown(int keyCode, int /*shift*/) {
     if (!state_.powerOn) return;
+    ShorCutKey(keyCode);
     for (int i = 0; i < kPianoKeyCount; ++i) {
         if (keyTable_[i].keyCode == keyCode) {
             if (keyTable_[i].pressed) return;  // a held key's repeat plays nothing
@@ -358,6 +374,7 @@ void frmpiano::Command1_MouseDown(int index, int button) {
         SetActiveCmdBackColor(index, true);
         sendPianoNote(index, true, state_.pianoVelocity);
     }
+    if (button == 2) showPopupMenu();
 }
 
 void frmpiano::Command1_MouseUp(int index, int /*button*/) {
@@ -416,6 +433,7 @@ void frmpiano::cmdDrum_MouseDown(int index, int button) {
         state_.drumMouseHeld = true;
         strikePad(index);
     }
+    if (button == 2) showPopupMenu();
 }
 
 void frmpiano::cmdDrum_MouseUp(int index, int /*button*/) {
@@ -479,7 +497,8 @@ bool frmpiano::handleKey(QEvent* event) {
     auto* ke = static_cast<QKeyEvent*>(event);
     const int code = virtualKeyFromEvent(*ke);
     if (code == 0) return false;
-    const bool ours = pianoKeyForCode(keyTable_, code) >= 0 || drumPadForKey(drumPads_, code) >= 0;
+    const bool shortcut = code == vk::kShift || code == vk::kControl || (code >= vk::kF1 && code <= vk::kF1 + 11);
+    const bool ours = shortcut || pianoKeyForCode(keyTable_, code) >= 0 || drumPadForKey(drumPads_, code) >= 0;
     if (event->type() == QEvent::KeyPress) {
         Form_KeyDown(code, static_cast<int>(ke->modifiers()));
     } else if (!ke->isAutoRepeat()) {
@@ -491,13 +510,27 @@ bool frmpiano::handleKey(QEvent* event) {
 
 bool frmpiano::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            // A right press on a frame's own area or on one of the listed controls opens the menu.
+            auto* me = static_cast<QMouseEvent*>(event);
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (me->button() == Qt::RightButton && w && w->window() == this && pianoKeyIndex(w) < 0 &&
+                drumPadIndex(w) < 0) {
+                QWidget* target = childAt(mapFromGlobal(me->globalPosition().toPoint()));
+                if (target && opensPopupMenu(target)) {
+                    showPopupMenu();
+                    return true;
+                }
+                return false;
+            }
+            return handleMouse(watched, event);
+        }
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             auto* w = qobject_cast<QWidget*>(watched);
             if (!w || w->window() != this) return false;
             return handleKey(event);
         }
-        case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
@@ -538,5 +571,55 @@ void frmpiano::Command2_Click() {
         dialogs_.messageBox(QStringLiteral("Please Turn On The Power First!"), MsgIcon::Information, MsgButtons::Ok,
                             QStringLiteral("Error"));
         return;
+    }
+    (new frmTone(this, state_, midi_, catalogue_, Command2, chkReverb))->show();
+}
+
+// ---- shortcut keys and pop-up menu ----
+
+void frmpiano::ShorCutKey(int keyCode) {
+    switch (keyCode) {
+        case vk::kShift:
+            state_.currentOctave = state_.currentOctave == 2 ? -2 : static_cast<int16_t>(state_.currentOctave + 1);
+            optOktave[state_.currentOctave + 2]->setChecked(true);
+            break;
+        case vk::kControl:
+            state_.currentOctave = state_.currentOctave == -2 ? 2 : static_cast<int16_t>(state_.currentOctave - 1);
+            optOktave[state_.currentOctave + 2]->setChecked(true);
+            break;
+        case vk::kF1:
+            mnuPopup_Click(3);  // "ABOUT ME" in the shortcut list
+            break;
+        case vk::kF1 + 11:  // F12
+            Command2_Click();
+            break;
+        default:
+            break;
+    }
+}
+
+bool frmpiano::opensPopupMenu(const QWidget* w) const {
+    const QWidget* const frames[] = {Frame1, Frame2, Frame3, Frame4, Frame5, Frame6, Frame7};
+    for (const QWidget* f : frames) {
+        if (w == f) return true;
+    }
+    for (const QWidget* o : optOktave) {
+        if (w == o) return true;
+    }
+    return w == chkReverb || w == Command2;
+}
+
+void frmpiano::showPopupMenu() { mnuPop->popup(QCursor::pos()); }
+
+void frmpiano::mnuPopup_Click(int index) {
+    switch (index) {
+        case 1:
+            (new frmInfo(this))->show();
+            break;
+        case 3:
+            (new frmAbout(this, paths_))->show();
+            break;
+        default:
+            break;
     }
 }

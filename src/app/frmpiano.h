@@ -14,7 +14,9 @@
 #include "midi/mididrum.h"
 
 class Dialogs;
+class QAction;
 class QGroupBox;
+class QMenu;
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -68,6 +70,11 @@ public:
     void scrVolDrum_Change();
     void Command2_Click();
 
+    // Shortcut keys and the pop-up menu.
+    void ShorCutKey(int keyCode);
+    void mnuPopup_Click(int index);
+    void showPopupMenu();
+
     AppState& state() { return state_; }
     const AppState& state() const { return state_; }
     MidiDrum& midi() { return midi_; }
@@ -102,6 +109,8 @@ public:
     QGroupBox* Frame7;
     QPushButton* Command3;
     QTimer* tmrJoy;
+    QMenu* mnuPop;
+    std::array<QAction*, 4> mnuPopup{};
 
 signals:
     // The program has shut down; nothing runs after this.
@@ -124,6 +133,7 @@ private:
     bool handleKey(QEvent* event);
     QWidget* glideTargetAt(const QPointF& globalPos) const;
     void setPowerCaption(bool on);
+    bool opensPopupMenu(const QWidget* w) const;
 
     AppPaths paths_;
     Dialogs& dialogs_;
