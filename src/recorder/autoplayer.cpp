@@ -80,8 +80,8 @@ QScrollBar* makeTempoBar(QWidget* parent) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(QWidget* frame4, AppState& state, MidiDrum& midi, Dialogs& dialogs, QString programFolder,
-                       QObject* parent)
+AutoPlayer::AutoPlayer(QWidget* frame4, AppState& state, MidiDrum& midi, Dialogs& dialogs,
+                       QString programFolder, QObject* parent)
     : QObject(parent),
       state_(state),
       midi_(midi),
@@ -126,7 +126,8 @@ AutoPlayer::AutoPlayer(QWidget* frame4, AppState& state, MidiDrum& midi, Dialogs
     tmrPlay1->setCatchUpLimit(kPlayerCatchUpLimit);
     tmrPlay2->setCatchUpLimit(kPlayerCatchUpLimit);
 
-    for (int i = 0; i < 4; ++i) connect(chkAuto[i], &QPushButton::toggled, this, [this, i] { chkAuto_Click(i); });
+    for (int i = 0; i < 4; ++i)
+        connect(chkAuto[i], &QPushButton::toggled, this, [this, i] { chkAuto_Click(i); });
     connect(scrTempo1, &QScrollBar::valueChanged, this, &AutoPlayer::scrTempo1_Change);
     connect(scrTempo2, &QScrollBar::valueChanged, this, &AutoPlayer::scrTempo2_Change);
     connect(cbRec1->lineEdit(), &QLineEdit::textEdited, this, &AutoPlayer::cbRec1_Change);
@@ -150,8 +151,12 @@ void AutoPlayer::setClock(const MyRec::MonotonicClock& clock) {
     tmrPlay2->setClock(clock);
 }
 
-bool& AutoPlayer::recording(int track) { return track == 1 ? state_.track1Recording : state_.track2Recording; }
-bool& AutoPlayer::playing(int track) { return track == 1 ? state_.track1Playing : state_.track2Playing; }
+bool& AutoPlayer::recording(int track) {
+    return track == 1 ? state_.track1Recording : state_.track2Recording;
+}
+bool& AutoPlayer::playing(int track) {
+    return track == 1 ? state_.track1Playing : state_.track2Playing;
+}
 
 int AutoPlayer::selectedSlot(int track) const {
     const int index = selector(track)->currentIndex();
@@ -160,7 +165,8 @@ int AutoPlayer::selectedSlot(int track) const {
 
 void AutoPlayer::setRecorderEnabled(bool enabled) {
     if (!enabled) {
-        if (state_.track1Recording || state_.track2Recording || state_.track1Playing || state_.track2Playing) {
+        if (state_.track1Recording || state_.track2Recording || state_.track1Playing ||
+            state_.track2Playing) {
             tmrPlay1->stop();
             tmrPlay2->stop();
             tmrRec->stop();
@@ -183,11 +189,20 @@ void AutoPlayer::resetMelodySelectors() {
 
 void AutoPlayer::chkAuto_Click(int index) {
     switch (index) {
-        case 0: playClick(1); break;
-        case 1: recordClick(1); break;
-        case 2: playClick(2); break;
-        case 3: recordClick(2); break;
-        default: break;
+        case 0:
+            playClick(1);
+            break;
+        case 1:
+            recordClick(1);
+            break;
+        case 2:
+            playClick(2);
+            break;
+        case 3:
+            recordClick(2);
+            break;
+        default:
+            break;
     }
 }
 
@@ -202,7 +217,8 @@ void AutoPlayer::recordClick(int track) {
             tmrRec->start();
             // Stored as the melody's first event; the track's channel takes
             // the current instrument at once.
-            midi_.sendChannelMessage(192, trackChannel(track), static_cast<uint8_t>(state_.currentProgram), 0);
+            midi_.sendChannelMessage(192, trackChannel(track), static_cast<uint8_t>(state_.currentProgram),
+                                     0);
             recordButton(other)->setEnabled(false);
             playButton(track)->setEnabled(false);
         }
@@ -224,8 +240,9 @@ void AutoPlayer::storeRecording(int track) {
     QString why;
     if (!MyRec::writeMelodyFile(path, melody, &why)) {
         std::fprintf(stderr, "Melody file %s not written: %s\n", qPrintable(path), qPrintable(why));
-        dialogs_.messageBox(QStringLiteral("Melody Cannot Be Saved To %1").arg(QDir::toNativeSeparators(path)),
-                            MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR"));
+        dialogs_.messageBox(
+            QStringLiteral("Melody Cannot Be Saved To %1").arg(QDir::toNativeSeparators(path)),
+            MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR"));
     }
 }
 
@@ -251,11 +268,19 @@ void AutoPlayer::playClick(int track) {
     toolkit::setCheckedQuietly(playButton(track), playing(track));
 }
 
-void AutoPlayer::scrTempo1_Change() { tmrPlay1->setInterval(scrTempo1->value()); }
-void AutoPlayer::scrTempo2_Change() { tmrPlay2->setInterval(scrTempo2->value()); }
+void AutoPlayer::scrTempo1_Change() {
+    tmrPlay1->setInterval(scrTempo1->value());
+}
+void AutoPlayer::scrTempo2_Change() {
+    tmrPlay2->setInterval(scrTempo2->value());
+}
 
-void AutoPlayer::cbRec1_Change() { undoTypedText(cbRec1); }
-void AutoPlayer::cbRec2_Change() { undoTypedText(cbRec2); }
+void AutoPlayer::cbRec1_Change() {
+    undoTypedText(cbRec1);
+}
+void AutoPlayer::cbRec2_Change() {
+    undoTypedText(cbRec2);
+}
 
 // Only the five entries are slots: typed text goes back to the selected
 // entry's, and the keys go on to the piano.
@@ -276,7 +301,8 @@ void AutoPlayer::tmrRec_Timer() {
     if (!recording(track)) return;
     recordButton(track)->setChecked(false);
     dialogs_.messageBox(
-        QStringLiteral("The Recording Has Reached Its Maximum Length (54 Min 36 Sec) And Was Stopped And Saved."),
+        QStringLiteral(
+            "The Recording Has Reached Its Maximum Length (54 Min 36 Sec) And Was Stopped And Saved."),
         MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
 }
 

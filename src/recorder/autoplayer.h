@@ -20,7 +20,7 @@ class QWidget;
 // starts and stops recordings and playbacks.
 class AutoPlayer : public QObject {
     Q_OBJECT
-public:
+  public:
     // Creates the controls inside `frame4` and installs the recorder tap on
     // `midi`. The melody files live in `programFolder`.
     AutoPlayer(QWidget* frame4, AppState& state, MidiDrum& midi, Dialogs& dialogs, QString programFolder,
@@ -66,7 +66,7 @@ public:
     MyRec::TickTimer* tmrPlay1;  // track 1's player clock, the tempo in ms
     MyRec::TickTimer* tmrPlay2;
 
-private:
+  private:
     bool& recording(int track);
     bool& playing(int track);
     QComboBox* selector(int track) const { return track == 1 ? cbRec1 : cbRec2; }

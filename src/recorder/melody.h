@@ -30,9 +30,7 @@ struct Melody {
     std::vector<MelodyEvent> events;
 
     // True when a recording has been stored in the slot.
-    bool hasRecording() const {
-        return std::string_view(signature.data(), signature.size()) == kSignature;
-    }
+    bool hasRecording() const { return std::string_view(signature.data(), signature.size()) == kSignature; }
     // The number of events before the end mark.
     int eventCount() const { return events.empty() ? 0 : static_cast<int>(events.size()) - 1; }
 

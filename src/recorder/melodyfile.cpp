@@ -11,9 +11,9 @@ namespace MyRec {
 
 namespace {
 
-constexpr qint64 kHeaderSize = 46;       // up to and including the lower bound
+constexpr qint64 kHeaderSize = 46;  // up to and including the lower bound
 constexpr qint64 kCountOffset = 38;
-constexpr int kMinElements = 2;          // the program change and the end mark
+constexpr int kMinElements = 2;  // the program change and the end mark
 
 void appendLe16(QByteArray& out, uint16_t v) {
     char b[2];
@@ -72,7 +72,8 @@ std::optional<Melody> readMelody(QIODevice& device, QString* error) {
         return std::nullopt;
     };
     char header[kHeaderSize];
-    if (device.read(header, kHeaderSize) != kHeaderSize) return refuse(QStringLiteral("shorter than its header"));
+    if (device.read(header, kHeaderSize) != kHeaderSize)
+        return refuse(QStringLiteral("shorter than its header"));
 
     Melody m;
     std::copy(header, header + 4, m.signature.begin());
@@ -90,7 +91,10 @@ std::optional<Melody> readMelody(QIODevice& device, QString* error) {
     const qint64 wanted = 4 * static_cast<qint64>(count);
     const qint64 available = device.isSequential() ? device.bytesAvailable() : device.size() - device.pos();
     if (available < wanted)
-        return refuse(QStringLiteral("element count %1 needs %2 bytes, %3 are there").arg(count).arg(wanted).arg(available));
+        return refuse(QStringLiteral("element count %1 needs %2 bytes, %3 are there")
+                          .arg(count)
+                          .arg(wanted)
+                          .arg(available));
 
     m.events.resize(static_cast<size_t>(count));
     if (device.read(reinterpret_cast<char*>(m.events.data()), wanted) != wanted)
@@ -109,7 +113,8 @@ std::optional<Melody> readMelodyFile(const QString& path, QString* error) {
     return readMelody(file, error);
 }
 
-int loadStoredMelodies(const QString& programFolder, MelodySlots& track1Melodies, MelodySlots& track2Melodies) {
+int loadStoredMelodies(const QString& programFolder, MelodySlots& track1Melodies,
+                       MelodySlots& track2Melodies) {
     int filled = 0;
     for (int i = 0; i < kSlotCount; ++i) {
         for (int track = 1; track <= 2; ++track) {

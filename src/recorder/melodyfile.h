@@ -39,6 +39,7 @@ std::optional<Melody> readMelodyFile(const QString& path, QString* error = nullp
 // slot whose file is missing or broken stays as it is (empty at start-up);
 // each broken file is named in one line on standard error. Returns how many
 // slots were filled.
-int loadStoredMelodies(const QString& programFolder, MelodySlots& track1Melodies, MelodySlots& track2Melodies);
+int loadStoredMelodies(const QString& programFolder, MelodySlots& track1Melodies,
+                       MelodySlots& track2Melodies);
 
 }  // namespace MyRec

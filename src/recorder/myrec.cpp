@@ -10,7 +10,9 @@ namespace {
 
 constexpr int32_t kBufferStep = 1000;  // events added each time the buffer runs full
 
-bool isDrumChannel(uint32_t message) { return (message & 9u) == 9u; }
+bool isDrumChannel(uint32_t message) {
+    return (message & 9u) == 9u;
+}
 
 }  // namespace
 

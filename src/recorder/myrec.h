@@ -15,7 +15,7 @@ namespace MyRec {
 // players that walk stored melodies. It keeps no timers of its own; the
 // clocks call `advanceRecordClock` and `playerStep`.
 class Engine {
-public:
+  public:
     // `send` is the program's sendShortMessage: what the players send goes
     // through it, recorder tap included.
     Engine(AppState& state, std::function<void(MidiShortMessage)> send);
@@ -28,8 +28,8 @@ public:
     // zero element always follows the last event.
     std::vector<MelodyEvent> recordBuffer;
     int32_t recordCount = 0;
-    int32_t recordTick = 0;      // 100 ms ticks since the recording started
-    uint8_t recordChannel = 2;   // 2 while track 1 records, 4 while track 2 records
+    int32_t recordTick = 0;     // 100 ms ticks since the recording started
+    uint8_t recordChannel = 2;  // 2 while track 1 records, 4 while track 2 records
 
     // Per player (0 = track 1, 1 = track 2).
     std::array<int32_t, 2> playPosition{1, 1};
@@ -50,7 +50,7 @@ public:
     // order; after the last event the melody starts again.
     void playerStep(const Melody& melody, int player);
 
-private:
+  private:
     AppState& state_;
     std::function<void(MidiShortMessage)> send_;
 };

@@ -31,13 +31,16 @@ bool TickSchedule::skipIfBehind(Nanoseconds now, Nanoseconds limit) {
     return true;
 }
 
-TickTimer::TickTimer(int intervalMs, QObject* parent) : QObject(parent), intervalMs_(std::max(1, intervalMs)) {
+TickTimer::TickTimer(int intervalMs, QObject* parent)
+    : QObject(parent), intervalMs_(std::max(1, intervalMs)) {
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     connect(&wake_, &QTimer::timeout, this, &TickTimer::poll);
 }
 
-void TickTimer::setClock(const MonotonicClock& clock) { clock_ = &clock; }
+void TickTimer::setClock(const MonotonicClock& clock) {
+    clock_ = &clock;
+}
 
 void TickTimer::setInterval(int ms) {
     intervalMs_ = std::max(1, ms);

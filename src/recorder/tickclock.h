@@ -12,20 +12,20 @@ using Nanoseconds = std::chrono::nanoseconds;
 // A monotonic time source. The program reads the steady clock; tests move a
 // clock of their own.
 class MonotonicClock {
-public:
+  public:
     virtual ~MonotonicClock() = default;
     virtual Nanoseconds now() const = 0;
 };
 
 class SteadyClock final : public MonotonicClock {
-public:
+  public:
     Nanoseconds now() const override { return std::chrono::steady_clock::now().time_since_epoch(); }
 };
 
 // When the ticks of a periodic clock are due: tick n at anchor + n × period,
 // so lateness never adds up. A period change counts from the last tick.
 class TickSchedule {
-public:
+  public:
     void start(Nanoseconds now, Nanoseconds period);
     // The next tick is due one new period after the last one (or now, if that
     // is already past); the ticks after it follow the new period.
@@ -38,7 +38,7 @@ public:
     // behind; the next tick is then due one period from now.
     bool skipIfBehind(Nanoseconds now, Nanoseconds limit);
 
-private:
+  private:
     Nanoseconds lastDue() const { return anchor_ + ticks_ * period_; }
     Nanoseconds anchor_{0};
     Nanoseconds period_{std::chrono::milliseconds(100)};
@@ -51,7 +51,7 @@ private:
 // interval of a running timer takes effect from the next tick.
 class TickTimer : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TickTimer(int intervalMs, QObject* parent = nullptr);
 
     void setClock(const MonotonicClock& clock);
@@ -70,10 +70,10 @@ public:
     // The internal timer calls it; a test that moves its own clock calls it too.
     void poll();
 
-signals:
+  signals:
     void timeout();
 
-private:
+  private:
     void arm();
 
     static constexpr int kMaxTicksPerWake = 1000;  // the rest follows on the next pass of the event loop

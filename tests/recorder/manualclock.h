@@ -6,11 +6,11 @@
 
 // A clock the test moves by hand.
 class ManualClock final : public MyRec::MonotonicClock {
-public:
+  public:
     MyRec::Nanoseconds now() const override { return now_; }
     void advance(std::chrono::nanoseconds by) { now_ += by; }
     void set(std::chrono::nanoseconds at) { now_ = at; }
 
-private:
+  private:
     MyRec::Nanoseconds now_{std::chrono::seconds(1000)};
 };

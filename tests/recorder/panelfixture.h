@@ -45,8 +45,8 @@ struct PanelFixture : ::testing::Test {
         frame4 = new QGroupBox(toolkit::frameCaption(QStringLiteral("Auto Player && Recorder")), &window);
         toolkit::placeTwips(frame4, 2400, 5760, 5415, 735);
         frame4->show();
-        panel = std::make_unique<AutoPlayer>(frame4, state, midi, dialogs,
-                                             programFolder.isEmpty() ? folders.programFolder() : programFolder);
+        panel = std::make_unique<AutoPlayer>(
+            frame4, state, midi, dialogs, programFolder.isEmpty() ? folders.programFolder() : programFolder);
         panel->setClock(clock);
         panel->setInstrumentButton(command2);
     }

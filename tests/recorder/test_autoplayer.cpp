@@ -41,7 +41,9 @@ void expectControlsFollowTheFlags(const AutoPlayer& p, const AppState& s, const 
     EXPECT_EQ(p.tmrPlay2->isActive(), s.track2Playing);
 }
 
-bool contains(const Messages& m, MidiShortMessage x) { return std::find(m.begin(), m.end(), x) != m.end(); }
+bool contains(const Messages& m, MidiShortMessage x) {
+    return std::find(m.begin(), m.end(), x) != m.end();
+}
 
 TEST_F(PanelFixture, TheFrameStartsWithFiveSlotsPerTrackAndEveryButtonDisabled) {
     for (QComboBox* box : {panel->cbRec1, panel->cbRec2}) {
@@ -134,10 +136,14 @@ TEST_F(PanelFixture, AnEmptyRecordingIsStoredAsThe54ByteFile) {
     click(1);
     QFile f(folders.file(QStringLiteral("AutoRec0")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().toHex(),
-              QByteArray("52525252"
-                         "205f50414c564f52494e574f524b535f2056656d6f2053747564696f2056"
-                         "4050" "0100" "02000000" "00000000" "c21a0000" "00000000"));
+    EXPECT_EQ(f.readAll().toHex(), QByteArray("52525252"
+                                              "205f50414c564f52494e574f524b535f2056656d6f2053747564696f2056"
+                                              "4050"
+                                              "0100"
+                                              "02000000"
+                                              "00000000"
+                                              "c21a0000"
+                                              "00000000"));
 }
 
 TEST_F(PanelFixture, TheRecordingGoesToTheSlotSelectedWhenItStops) {
@@ -146,7 +152,8 @@ TEST_F(PanelFixture, TheRecordingGoesToTheSlotSelectedWhenItStops) {
         int slotAtStart, slotAtStop;
         const char* file;
     };
-    const Case cases[] = {{1, 0, 2, "AutoRec2"}, {2, 0, 0, "AutoRec20"}, {2, 4, 1, "AutoRec21"}, {1, 3, 3, "AutoRec3"}};
+    const Case cases[] = {
+        {1, 0, 2, "AutoRec2"}, {2, 0, 0, "AutoRec20"}, {2, 4, 1, "AutoRec21"}, {1, 3, 3, "AutoRec3"}};
     for (const Case& c : cases) {
         TestFolders own;
         newPanel(own.programFolder());
@@ -162,7 +169,8 @@ TEST_F(PanelFixture, TheRecordingGoesToTheSlotSelectedWhenItStops) {
         const QStringList files = QDir(own.programFolder()).entryList(QDir::Files);
         EXPECT_EQ(files, QStringList{QLatin1String(c.file)}) << c.file;
         const auto& melodies = panel->engine().trackMelodies(c.track);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(melodies[i].hasRecording(), i == c.slotAtStop) << c.file << " slot " << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(melodies[i].hasRecording(), i == c.slotAtStop) << c.file << " slot " << i;
         const auto onDisk = MyRec::readMelodyFile(own.file(QLatin1String(c.file)));
         ASSERT_TRUE(onDisk.has_value());
         EXPECT_EQ(*onDisk, melodies[c.slotAtStop]);
@@ -187,20 +195,22 @@ TEST_F(PanelFixture, PlayOnAnEmptySlotPopsBackUp) {
 
 TEST_F(PanelFixture, ARecordingHearsTheOtherTracksPlaybackOnItsOwnChannel) {
     state.currentProgram = 0;
-    store(1, 0, {ev(0xC2, 40, 0), ev(0x92, 60, 1), ev(0x99, 38, 2), ev(0x82, 60, 3)}, /*piano*/ 100, /*drum*/ 90);
+    store(1, 0, {ev(0xC2, 40, 0), ev(0x92, 60, 1), ev(0x99, 38, 2), ev(0x82, 60, 3)}, /*piano*/ 100,
+          /*drum*/ 90);
     powerOn();
-    click(3);      // track 2 records from 0 ms
-    advance(250);  // recording tick 2
-    click(0);      // track 1 plays from 250 ms
-    advance(100);  // 350 ms: player tick 1, recording tick 3
+    click(3);                                  // track 2 records from 0 ms
+    advance(250);                              // recording tick 2
+    click(0);                                  // track 1 plays from 250 ms
+    advance(100);                              // 350 ms: player tick 1, recording tick 3
     midi.sendChannelMessage(144, 0, 72, 110);  // played live at the same moment
-    advance(250);  // 600 ms: player ticks 2 and 3 went out at 450 and 550 ms
+    advance(250);                              // 600 ms: player ticks 2 and 3 went out at 450 and 550 ms
     click(3);
     EXPECT_TRUE(contains(port.sent, 0x643C92u)) << "track 1 plays with its own velocity";
     EXPECT_TRUE(contains(port.sent, 0x5A2699u));
     const auto& melody = panel->engine().track2Melodies[0];
-    EXPECT_EQ(melody.events, (std::vector<MyRec::MelodyEvent>{ev(0xC4, 0, 0), ev(0xC4, 40, 2), ev(0x94, 60, 3),
-                                                               ev(0x94, 72, 3), ev(0x99, 38, 4), ev(0x84, 60, 5), 0}));
+    EXPECT_EQ(melody.events,
+              (std::vector<MyRec::MelodyEvent>{ev(0xC4, 0, 0), ev(0xC4, 40, 2), ev(0x94, 60, 3),
+                                               ev(0x94, 72, 3), ev(0x99, 38, 4), ev(0x84, 60, 5), 0}));
     EXPECT_TRUE(state.track1Playing);
     EXPECT_FALSE(panel->chkAuto[1]->isEnabled()) << "track 1 still plays";
 }
@@ -233,7 +243,8 @@ TEST_F(PanelFixture, PowerOffStopsThePlayerStoresTheRecordingAndLeavesEverything
     EXPECT_TRUE(onDisk->hasRecording());
     // The program change, track 1's program change and its first note: the
     // all-notes-off went straight to the port.
-    EXPECT_EQ(onDisk->events, (std::vector<MyRec::MelodyEvent>{ev(0xC4, 0, 0), ev(0xC4, 40, 1), ev(0x94, 60, 2), 0}));
+    EXPECT_EQ(onDisk->events,
+              (std::vector<MyRec::MelodyEvent>{ev(0xC4, 0, 0), ev(0xC4, 40, 1), ev(0x94, 60, 2), 0}));
     // Nothing more goes out once the power is off.
     port.sent.clear();
     advance(1000);

@@ -39,7 +39,7 @@ TEST(AutoPlayerSound, TheKeyQRecordedOnTrack1PlaysBackAsMiddleC) {
     QTest::qWait(300);
     midi.sendChannelMessage(144, 0, 60, 100);  // "Q" goes down
     QTest::qWait(700);
-    midi.sendChannelMessage(128, 0, 60, 0);    // and up
+    midi.sendChannelMessage(128, 0, 60, 0);  // and up
     QTest::qWait(200);
     QTest::mouseClick(panel.chkAuto[1], Qt::LeftButton);
     ASSERT_TRUE(panel.engine().track1Melodies[0].hasRecording());

@@ -47,8 +47,8 @@ TEST(MathHelper, HighWordIsTheSignedTickOfAnEvent) {
         uint32_t value;
         int16_t high;
     };
-    const Case cases[] = {{0x0000FFFF, 0},        {0x00010090, 1},      {0x000C3C92, 12},
-                          {0x7FFF0000, 32767},    {0x80000000, -32768}, {0xFFFF0000, -1}};
+    const Case cases[] = {{0x0000FFFF, 0},     {0x00010090, 1},      {0x000C3C92, 12},
+                          {0x7FFF0000, 32767}, {0x80000000, -32768}, {0xFFFF0000, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(MathHelper::highWord(static_cast<int32_t>(c.value)), c.high) << std::hex << c.value;
 }
@@ -64,9 +64,9 @@ TEST_F(EngineFixture, AppendEventMovesTheChannelKeepsDrumsAndDropsTheVelocity) {
         {2, 0x003C80, 0x3C82},  // its note-off
         {2, 0x0005C0, 0x05C2},  // program change
         {2, 0x402399, 0x2399},  // drum note-on stays on channel 9
-        {4, 0x7F3C90, 0x3C94},  {4, 0x003C80, 0x3C84}, {4, 0x0005C0, 0x05C4}, {4, 0x402399, 0x2399},
-        {4, 0x3C3C92, 0x3C94},  // track 1's playback heard by track 2
-        {2, 0x30409B, 0x4099},  // channel 11 folds onto 9
+        {4, 0x7F3C90, 0x3C94}, {4, 0x003C80, 0x3C84}, {4, 0x0005C0, 0x05C4},
+        {4, 0x402399, 0x2399}, {4, 0x3C3C92, 0x3C94},  // track 1's playback heard by track 2
+        {2, 0x30409B, 0x4099},                         // channel 11 folds onto 9
     };
     for (const Case& c : cases) {
         engine.startRecording();
@@ -93,7 +93,8 @@ TEST_F(EngineFixture, TheBufferGrowsByAThousandEventsWhenItRunsFull) {
             ++appended;
         }
         EXPECT_EQ(engine.recordBuffer.size() - 1, lastIndexAfter[i]) << events[i] << " events";
-        EXPECT_EQ(engine.recordBuffer[static_cast<size_t>(appended)], 0) << "free element after the last event";
+        EXPECT_EQ(engine.recordBuffer[static_cast<size_t>(appended)], 0)
+            << "free element after the last event";
     }
     // Nothing written before the growth was lost.
     for (int i = 0; i < appended; ++i)
@@ -132,8 +133,9 @@ TEST_F(EngineFixture, TheRecordingClockStopsAtTheLastTickAnEventCanCarry) {
 }
 
 TEST_F(EngineFixture, EventsOfOneTickGoOutTogetherInCaptureOrderWithTheMelodysVelocities) {
-    const Melody m = melodyOf({ev(0xC2, 5, 0), ev(0x92, 60, 2), ev(0x99, 36, 2), ev(0x92, 64, 2), ev(0x82, 60, 3)},
-                              /*pianoVel*/ 100, /*drumVel*/ 90);
+    const Melody m =
+        melodyOf({ev(0xC2, 5, 0), ev(0x92, 60, 2), ev(0x99, 36, 2), ev(0x92, 64, 2), ev(0x82, 60, 3)},
+                 /*pianoVel*/ 100, /*drumVel*/ 90);
     engine.startPlayback(m, 0);
     EXPECT_EQ(sent, (std::vector<MidiShortMessage>{0x05C2}));
     sent.clear();
@@ -204,7 +206,8 @@ struct TimerFixture : ::testing::Test {
 
     void SetUp() override {
         timer.setClock(clock);
-        QObject::connect(&timer, &MyRec::TickTimer::timeout, [this] { ticks.push_back(clock.now() - started); });
+        QObject::connect(&timer, &MyRec::TickTimer::timeout,
+                         [this] { ticks.push_back(clock.now() - started); });
     }
     void begin() {
         started = clock.now();
@@ -294,7 +297,8 @@ TEST_F(TimerFixture, TicksMissedBeyondTheCatchUpLimitAreDropped) {
 TEST_F(TimerFixture, TheRealClockTicksOnTimeThroughTheEventLoop) {
     MyRec::TickTimer real(10);
     std::vector<std::chrono::steady_clock::time_point> at;
-    QObject::connect(&real, &MyRec::TickTimer::timeout, [&] { at.push_back(std::chrono::steady_clock::now()); });
+    QObject::connect(&real, &MyRec::TickTimer::timeout,
+                     [&] { at.push_back(std::chrono::steady_clock::now()); });
     const auto t0 = std::chrono::steady_clock::now();
     real.start();
     QEventLoop loop;

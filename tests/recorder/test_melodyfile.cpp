@@ -21,7 +21,8 @@ Melody recorded(int events, uint8_t pianoVel = 0x40, uint8_t drumVel = 0x50) {
     m.pianoVel = pianoVel;
     m.drumVel = drumVel;
     m.events.push_back(0x1AC2);  // program 26 on channel 2, tick 0
-    for (int i = 1; i < events; ++i) m.events.push_back(static_cast<MelodyEvent>(0x92 + (40 + i % 50) * 256 + i * 65536));
+    for (int i = 1; i < events; ++i)
+        m.events.push_back(static_cast<MelodyEvent>(0x92 + (40 + i % 50) * 256 + i * 65536));
     m.events.push_back(0);
     return m;
 }
@@ -73,9 +74,13 @@ TEST(MelodyFile, AnEmptyRecordingIsThe54ByteImageOfTheLayout) {
     const QByteArray golden = QByteArray::fromHex(
         "52525252"                                                      // "RRRR"
         "205f50414c564f52494e574f524b535f2056656d6f2053747564696f2056"  // " _PALVORINWORKS_ Vemo Studio V"
-        "40" "50"                                                       // piano and drum velocity
-        "0100" "02000000" "00000000"                                    // 1 dimension, 2 elements, from 0
-        "c21a0000" "00000000");                                         // program change, end mark
+        "40"
+        "50"  // piano and drum velocity
+        "0100"
+        "02000000"
+        "00000000"  // 1 dimension, 2 elements, from 0
+        "c21a0000"
+        "00000000");  // program change, end mark
     EXPECT_EQ(readAll(path).toHex(), golden.toHex());
     EXPECT_EQ(golden.size(), 54);
 }
@@ -138,11 +143,11 @@ TEST(MelodyFile, AFailedWriteIsReportedAndLeavesTheOldFile) {
 TEST(MelodyFile, BothTracksLoadWhateverTheOtherTrackHas) {
     TestFolders folders;
     const QString dir = folders.programFolder();
-    ASSERT_TRUE(MyRec::writeMelodyFile(MyRec::melodyFilePath(dir, 2, 0), recorded(5)));   // track 2 alone
-    ASSERT_TRUE(MyRec::writeMelodyFile(MyRec::melodyFilePath(dir, 1, 3), recorded(7)));   // track 1 alone
-    ASSERT_TRUE(MyRec::writeMelodyFile(MyRec::melodyFilePath(dir, 1, 4), recorded(2)));   // both
+    ASSERT_TRUE(MyRec::writeMelodyFile(MyRec::melodyFilePath(dir, 2, 0), recorded(5)));  // track 2 alone
+    ASSERT_TRUE(MyRec::writeMelodyFile(MyRec::melodyFilePath(dir, 1, 3), recorded(7)));  // track 1 alone
+    ASSERT_TRUE(MyRec::writeMelodyFile(MyRec::melodyFilePath(dir, 1, 4), recorded(2)));  // both
     ASSERT_TRUE(MyRec::writeMelodyFile(MyRec::melodyFilePath(dir, 2, 4), recorded(9)));
-    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("AutoRec1")));                              // not a file
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("AutoRec1")));  // not a file
     MyRec::MelodySlots t1, t2;
     EXPECT_EQ(MyRec::loadStoredMelodies(dir, t1, t2), 4);
     const int t1Events[] = {-1, -1, -1, 7, 2};
