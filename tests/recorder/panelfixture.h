@@ -42,7 +42,7 @@ struct PanelFixture : ::testing::Test {
     void newPanel(const QString& programFolder = QString()) {
         panel.reset();
         delete frame4;
-        frame4 = new QGroupBox(toolkit::frameCaption(QStringLiteral("Auto Player && Recorder")), &window);
+        frame4 = new QGroupBox(QStringLiteral("Auto Player && Recorder"), &window);
         toolkit::placeTwips(frame4, 2400, 5760, 5415, 735);
         frame4->show();
         panel = std::make_unique<AutoPlayer>(

@@ -26,7 +26,7 @@ TEST(AutoPlayerSound, TheKeyQRecordedOnTrack1PlaysBackAsMiddleC) {
     MidiDrum midi(state, dialogs, port);
     QWidget window;
     toolkit::placeTwips(&window, 0, 0, 7815, 7275);
-    auto* frame4 = new QGroupBox(toolkit::frameCaption(QStringLiteral("Auto Player && Recorder")), &window);
+    auto* frame4 = new QGroupBox(QStringLiteral("Auto Player && Recorder"), &window);
     toolkit::placeTwips(frame4, 2400, 5760, 5415, 735);
     AutoPlayer panel(frame4, state, midi, dialogs, folders.programFolder());
     window.show();
