@@ -69,6 +69,11 @@ QComboBox* makeSelector(QWidget* parent) {
     return box;
 }
 
+// The button's own state, whether or not its window is disabled for a while.
+bool ownEnabled(const QWidget* w) {
+    return w->isEnabledTo(w->parentWidget());
+}
+
 QScrollBar* makeTempoBar(QWidget* parent) {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
     bar->setRange(kTempoMin, kTempoMax);
@@ -210,7 +215,7 @@ void AutoPlayer::recordClick(int track) {
     const int other = 3 - track;
     if (!recording(track)) {
         // A disabled button starts nothing, whoever calls the handler.
-        if (recordButton(track)->isEnabled()) {
+        if (ownEnabled(recordButton(track))) {
             engine_.startRecording();
             engine_.recordChannel = trackChannel(track);
             recording(track) = true;
@@ -255,7 +260,7 @@ void AutoPlayer::playClick(int track) {
         if (!recording(other)) recordButton(track)->setEnabled(true);
         selector(track)->setEnabled(true);
         midi_.releaseAllNotes(trackChannel(track));
-    } else if (melody.hasRecording() && playButton(track)->isEnabled()) {
+    } else if (melody.hasRecording() && ownEnabled(playButton(track))) {
         selector(track)->setEnabled(false);
         engine_.startPlayback(melody, track - 1);
         playing(track) = true;

@@ -400,3 +400,29 @@ TEST_F(PanelFixture, MelodiesAreThereAgainAfterARestartButARecordingRunningAtExi
 }
 
 }  // namespace
+
+namespace {
+
+// The shortcut keys call the handler without a click; the buttons follow.
+TEST_F(PanelFixture, HandlerCallsWithoutAClickKeepTheButtonsInStep) {
+    store(1, 0, {ev(0xC2, 0, 0), ev(0x92, 60, 1)});
+    powerOn();
+    panel->chkAuto_Click(1);
+    EXPECT_EQ(flagsOf(state), (std::set<std::string>{"R1"}));
+    panel->chkAuto_Click(0);  // its button is disabled while track 1 records
+    EXPECT_EQ(flagsOf(state), (std::set<std::string>{"R1"}));
+    expectControlsFollowTheFlags(*panel, state, "recording started from the handler");
+    // A child window disables the main window for a while; the clocks and
+    // the handler go on.
+    window.setEnabled(false);
+    advance(300);
+    panel->chkAuto_Click(1);
+    window.setEnabled(true);
+    EXPECT_TRUE(flagsOf(state).empty());
+    EXPECT_TRUE(QFile::exists(folders.file(QStringLiteral("AutoRec0"))));
+    panel->chkAuto_Click(0);
+    EXPECT_EQ(flagsOf(state), (std::set<std::string>{"P1"}));
+    expectControlsFollowTheFlags(*panel, state, "playing started from the handler");
+}
+
+}  // namespace
