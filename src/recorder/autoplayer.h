@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+#include "app/toolkit/appstate.h"
+#include "recorder/myrec.h"
+#include "recorder/tickclock.h"
+
+class Dialogs;
+class MidiDrum;
+class QComboBox;
+class QPushButton;
+class QScrollBar;
+class QWidget;
+
+// The "Auto Player && Recorder" frame: two tracks, each with a slot selector,
+// a play and a record button and a tempo bar, and the state machine that
+// starts and stops recordings and playbacks.
+class AutoPlayer : public QObject {
+    Q_OBJECT
+  public:
+    // Creates the controls inside `frame4` and installs the recorder tap on
+    // `midi`. The melody files live in `programFolder`.
+    AutoPlayer(QWidget* frame4, AppState& state, MidiDrum& midi, Dialogs& dialogs, QString programFolder,
+               QObject* parent = nullptr);
+    ~AutoPlayer() override;
+
+    // The power switch: true enables the four buttons; false stops the clocks,
+    // stops every track (a running recording is stored) and leaves the four
+    // buttons up and disabled.
+    void setRecorderEnabled(bool enabled);
+    // Start-up: the melodies stored in the program folder.
+    void loadStoredMelodies();
+    // Start-up: both selectors show "Mel 1".
+    void resetMelodySelectors();
+
+    void chkAuto_Click(int index);
+    void scrTempo1_Change();
+    void scrTempo2_Change();
+    void cbRec1_Change();
+    void cbRec2_Change();
+    void tmrRec_Timer();
+    void tmrPlay1_Timer();
+    void tmrPlay2_Timer();
+
+    // Where the focus goes when text is typed into a selector (the instrument
+    // button); without one the selector just gives up the focus.
+    void setInstrumentButton(QWidget* command2) { instrumentButton_ = command2; }
+    // The clock the three timers keep time by (the steady clock unless a test
+    // gives its own).
+    void setClock(const MyRec::MonotonicClock& clock);
+    // The slot (0..4) chosen in the selector of track 1 or 2.
+    int selectedSlot(int track) const;
+
+    MyRec::Engine& engine() { return engine_; }
+    const QString& programFolder() const { return programFolder_; }
+
+    QComboBox* cbRec1;
+    QComboBox* cbRec2;
+    std::array<QPushButton*, 4> chkAuto;  // play 1, record 1, play 2, record 2
+    QScrollBar* scrTempo1;
+    QScrollBar* scrTempo2;
+    MyRec::TickTimer* tmrRec;    // 100 ms recording clock
+    MyRec::TickTimer* tmrPlay1;  // track 1's player clock, the tempo in ms
+    MyRec::TickTimer* tmrPlay2;
+
+  private:
+    bool& recording(int track);
+    bool& playing(int track);
+    QComboBox* selector(int track) const { return track == 1 ? cbRec1 : cbRec2; }
+    QPushButton* playButton(int track) const { return chkAuto[track == 1 ? 0 : 2]; }
+    QPushButton* recordButton(int track) const { return chkAuto[track == 1 ? 1 : 3]; }
+    QScrollBar* tempoBar(int track) const { return track == 1 ? scrTempo1 : scrTempo2; }
+    MyRec::TickTimer* playTimer(int track) const { return track == 1 ? tmrPlay1 : tmrPlay2; }
+    static uint8_t trackChannel(int track) { return track == 1 ? 2 : 4; }
+
+    void recordClick(int track);
+    void playClick(int track);
+    void storeRecording(int track);
+    void undoTypedText(QComboBox* box);
+
+    AppState& state_;
+    MidiDrum& midi_;
+    Dialogs& dialogs_;
+    QString programFolder_;
+    QWidget* instrumentButton_ = nullptr;
+    MyRec::Engine engine_;
+};

@@ -1,0 +1,80 @@
+#include "recorder/myrec.h"
+
+#include <algorithm>
+
+#include "recorder/mathhelper.h"
+
+namespace MyRec {
+
+namespace {
+
+constexpr int32_t kBufferStep = 1000;  // events added each time the buffer runs full
+
+bool isDrumChannel(uint32_t message) {
+    return (message & 9u) == 9u;
+}
+
+}  // namespace
+
+Engine::Engine(AppState& state, std::function<void(MidiShortMessage)> send)
+    : state_(state), send_(std::move(send)) {}
+
+void Engine::startRecording() {
+    recordCount = 0;
+    recordTick = 0;
+    recordBuffer.assign(kBufferStep + 1, 0);
+}
+
+void Engine::appendEvent(MidiShortMessage message) {
+    // Drum messages keep channel 9; everything else moves to the track's
+    // channel. Both masks drop the velocity byte.
+    const uint32_t m = isDrumChannel(message) ? (message & 0xFFF9u) : ((message & 0xFFF0u) + recordChannel);
+    if (static_cast<int32_t>(recordBuffer.size()) - 1 <= recordCount) {
+        recordBuffer.resize(static_cast<size_t>(recordCount) + kBufferStep + 1, 0);
+    }
+    const uint32_t tick = static_cast<uint32_t>(std::clamp(recordTick, 0, kMaxTick));
+    recordBuffer[static_cast<size_t>(recordCount)] = static_cast<MelodyEvent>(m + tick * 65536u);
+    ++recordCount;
+}
+
+bool Engine::advanceRecordClock() {
+    if (recordTick >= kMaxTick) return false;
+    ++recordTick;
+    return recordTick < kMaxTick;
+}
+
+void Engine::finishRecording(Melody& slot) {
+    recordBuffer.resize(static_cast<size_t>(recordCount) + 1, 0);
+    recordBuffer[static_cast<size_t>(recordCount)] = 0;
+    std::copy(kSignature.begin(), kSignature.end(), slot.signature.begin());
+    std::copy(kTitle.begin(), kTitle.end(), slot.title.begin());
+    slot.pianoVel = state_.pianoVelocity;
+    slot.drumVel = state_.drumVelocity;
+    slot.events = recordBuffer;
+}
+
+void Engine::startPlayback(const Melody& melody, int player) {
+    if (!melody.events.empty()) send_(static_cast<MidiShortMessage>(melody.events[0]));
+    playPosition[player] = 1;
+    playTick[player] = 0;
+}
+
+void Engine::playerStep(const Melody& melody, int player) {
+    int32_t& position = playPosition[player];
+    const int32_t last = static_cast<int32_t>(melody.events.size()) - 1;  // index of the end mark
+    // An event is played once its tick is due, so events stamped with tick 0
+    // behind the program change go out with the first step.
+    while (position >= 1 && position < last &&
+           MathHelper::highWord(melody.events[static_cast<size_t>(position)]) <= playTick[player]) {
+        const uint32_t e = static_cast<uint32_t>(melody.events[static_cast<size_t>(position)]);
+        const uint32_t velocity = isDrumChannel(e) ? melody.drumVel : melody.pianoVel;
+        send_((e & 0xFFFFu) + velocity * 65536u);
+        ++position;
+    }
+    if (position >= last || position < 1) {
+        position = 1;
+        playTick[player] = 0;
+    }
+}
+
+}  // namespace MyRec

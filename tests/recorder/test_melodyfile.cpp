@@ -1,0 +1,235 @@
+// Melody files on disk: names, exact bytes, and what the reader refuses.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include "recorder/melodyfile.h"
+#include "support/testfolders.h"
+
+using MyRec::Melody;
+using MyRec::MelodyEvent;
+
+namespace {
+
+Melody recorded(int events, uint8_t pianoVel = 0x40, uint8_t drumVel = 0x50) {
+    Melody m;
+    m.signature = {'R', 'R', 'R', 'R'};
+    const char title[] = " _PALVORINWORKS_ Vemo Studio V";
+    std::copy(title, title + 30, m.title.begin());
+    m.pianoVel = pianoVel;
+    m.drumVel = drumVel;
+    m.events.push_back(0x1AC2);  // program 26 on channel 2, tick 0
+    for (int i = 1; i < events; ++i)
+        m.events.push_back(static_cast<MelodyEvent>(0x92 + (40 + i % 50) * 256 + i * 65536));
+    m.events.push_back(0);
+    return m;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The header of a melody file followed by the given elements.
+QByteArray fileImage(int32_t count, std::vector<int32_t> elements, uint16_t dims = 1, int32_t lower = 0) {
+    QByteArray b("RRRR _PALVORINWORKS_ Vemo Studio V\x40\x50", 36);
+    char w[4];
+    qToLittleEndian<uint16_t>(dims, w);
+    b.append(w, 2);
+    qToLittleEndian<int32_t>(count, w);
+    b.append(w, 4);
+    qToLittleEndian<int32_t>(lower, w);
+    b.append(w, 4);
+    for (int32_t e : elements) {
+        qToLittleEndian<int32_t>(e, w);
+        b.append(w, 4);
+    }
+    return b;
+}
+
+TEST(MelodyFile, SlotsMapToTheirFileNames) {
+    struct Case {
+        int track, slot;
+        const char* name;
+    };
+    const Case cases[] = {{1, 0, "AutoRec0"},  {1, 2, "AutoRec2"},  {1, 4, "AutoRec4"},
+                          {2, 0, "AutoRec20"}, {2, 2, "AutoRec22"}, {2, 4, "AutoRec24"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MyRec::melodyFilePath(QStringLiteral("/opt/vemo"), c.track, c.slot),
+                  QStringLiteral("/opt/vemo/") + QLatin1String(c.name));
+}
+
+TEST(MelodyFile, AnEmptyRecordingIsThe54ByteImageOfTheLayout) {
+    TestFolders folders;
+    const QString path = folders.file(QStringLiteral("AutoRec0"));
+    ASSERT_TRUE(MyRec::writeMelodyFile(path, recorded(1)));
+    const QByteArray golden = QByteArray::fromHex(
+        "52525252"                                                      // "RRRR"
+        "205f50414c564f52494e574f524b535f2056656d6f2053747564696f2056"  // " _PALVORINWORKS_ Vemo Studio V"
+        "40"
+        "50"  // piano and drum velocity
+        "0100"
+        "02000000"
+        "00000000"  // 1 dimension, 2 elements, from 0
+        "c21a0000"
+        "00000000");  // program change, end mark
+    EXPECT_EQ(readAll(path).toHex(), golden.toHex());
+    EXPECT_EQ(golden.size(), 54);
+}
+
+TEST(MelodyFile, AHundredEventMelodyIs450BytesAndReadsBackTheSame) {
+    TestFolders folders;
+    const QString path = folders.file(QStringLiteral("AutoRec21"));
+    const Melody m = recorded(100);
+    ASSERT_TRUE(MyRec::writeMelodyFile(path, m));
+    const QByteArray bytes = readAll(path);
+    ASSERT_EQ(bytes.size(), 450);
+    EXPECT_EQ(qFromLittleEndian<int32_t>(bytes.constData() + 38), 101);
+    EXPECT_EQ(qFromLittleEndian<int32_t>(bytes.constData() + 46 + 4 * 57), m.events[57]);
+    EXPECT_EQ(qFromLittleEndian<int32_t>(bytes.constData() + 446), 0);
+    const auto back = MyRec::readMelodyFile(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, m);
+}
+
+TEST(MelodyFile, AShortMelodyReplacesALongOneWhole) {
+    TestFolders folders;
+    const QString path = folders.file(QStringLiteral("AutoRec3"));
+    ASSERT_TRUE(MyRec::writeMelodyFile(path, recorded(100)));
+    const Melody shorter = recorded(10, 0x22, 0x33);
+    ASSERT_TRUE(MyRec::writeMelodyFile(path, shorter));
+    EXPECT_EQ(readAll(path).size(), 46 + 4 * 11);
+    const auto back = MyRec::readMelodyFile(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->eventCount(), 10);
+    EXPECT_EQ(*back, shorter);
+    // Nothing but the melody files is left in the folder.
+    EXPECT_EQ(QDir(folders.programFolder()).entryList(QDir::Files), QStringList{QStringLiteral("AutoRec3")});
+}
+
+TEST(MelodyFile, BytesAfterTheLastElementAreIgnored) {
+    TestFolders folders;
+    const QString path = folders.file(QStringLiteral("AutoRec0"));
+    // A 10-event melody written over a 100-event one in place.
+    QByteArray bytes = MyRec::melodyFileBytes(recorded(10));
+    bytes.append(MyRec::melodyFileBytes(recorded(100)).mid(bytes.size()));
+    ASSERT_EQ(bytes.size(), 450);
+    writeAll(path, bytes);
+    const auto back = MyRec::readMelodyFile(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, recorded(10));
+}
+
+TEST(MelodyFile, AFailedWriteIsReportedAndLeavesTheOldFile) {
+    TestFolders folders;
+    // A folder that is not there.
+    EXPECT_FALSE(MyRec::writeMelodyFile(folders.file(QStringLiteral("gone/AutoRec0")), recorded(3)));
+    // A directory standing where the file should go.
+    ASSERT_TRUE(QDir(folders.programFolder()).mkdir(QStringLiteral("AutoRec1")));
+    QString why;
+    EXPECT_FALSE(MyRec::writeMelodyFile(folders.file(QStringLiteral("AutoRec1")), recorded(3), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(QFileInfo(folders.file(QStringLiteral("AutoRec1"))).isDir());
+}
+
+TEST(MelodyFile, BothTracksLoadWhateverTheOtherTrackHas) {
+    TestFolders folders;
+    const QString dir = folders.programFolder();
+    ASSERT_TRUE(MyRec::writeMelodyFile(MyRec::melodyFilePath(dir, 2, 0), recorded(5)));  // track 2 alone
+    ASSERT_TRUE(MyRec::writeMelodyFile(MyRec::melodyFilePath(dir, 1, 3), recorded(7)));  // track 1 alone
+    ASSERT_TRUE(MyRec::writeMelodyFile(MyRec::melodyFilePath(dir, 1, 4), recorded(2)));  // both
+    ASSERT_TRUE(MyRec::writeMelodyFile(MyRec::melodyFilePath(dir, 2, 4), recorded(9)));
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("AutoRec1")));  // not a file
+    MyRec::MelodySlots t1, t2;
+    EXPECT_EQ(MyRec::loadStoredMelodies(dir, t1, t2), 4);
+    const int t1Events[] = {-1, -1, -1, 7, 2};
+    const int t2Events[] = {5, -1, -1, -1, 9};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(t1[i].hasRecording(), t1Events[i] >= 0) << "track 1 slot " << i;
+        EXPECT_EQ(t2[i].hasRecording(), t2Events[i] >= 0) << "track 2 slot " << i;
+        if (t1Events[i] >= 0) {
+            EXPECT_EQ(t1[i].eventCount(), t1Events[i]);
+        }
+        if (t2Events[i] >= 0) {
+            EXPECT_EQ(t2[i].eventCount(), t2Events[i]);
+        }
+    }
+    EXPECT_EQ(t1[3].pianoVel, 0x40);
+    EXPECT_EQ(t1[3].drumVel, 0x50);
+}
+
+TEST(MelodyFile, BrokenFilesLeaveTheirSlotEmptyAndTheFileAsItWas) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const int32_t pc = 0x1AC2, note = 0x00013C92;
+    const Case cases[] = {
+        {"empty file", QByteArray()},
+        {"shorter than its header", fileImage(2, {}).left(45)},
+        {"header only", fileImage(2, {})},
+        {"count 1", fileImage(1, {0})},
+        {"count 0", fileImage(0, {})},
+        {"count negative", fileImage(-5, {pc, 0})},
+        {"count larger than the file", fileImage(100, {pc, note, 0})},
+        {"count near the largest int", fileImage(0x7FFFFFFF, {pc, 0})},
+        {"last element not the end mark", fileImage(3, {pc, note, note})},
+        {"two dimensions", fileImage(2, {pc, 0}, 2)},
+        {"lower bound 1", fileImage(2, {pc, 0}, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        TestFolders folders;
+        const QString path = folders.file(QStringLiteral("AutoRec22"));
+        writeAll(path, c.bytes);
+        MyRec::MelodySlots t1, t2;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(MyRec::loadStoredMelodies(folders.programFolder(), t1, t2), 0) << c.what;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(t2[2].hasRecording()) << c.what;
+        EXPECT_TRUE(t2[2].events.empty()) << c.what;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+        EXPECT_NE(err.find("AutoRec22"), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(readAll(path), c.bytes) << c.what;
+    }
+}
+
+TEST(MelodyFile, AFileWithAnotherSignatureLoadsButHoldsNoRecording) {
+    TestFolders folders;
+    QByteArray bytes = fileImage(2, {0x1AC2, 0});
+    bytes.replace(0, 4, "XXXX");
+    writeAll(folders.file(QStringLiteral("AutoRec0")), bytes);
+    MyRec::MelodySlots t1, t2;
+    EXPECT_EQ(MyRec::loadStoredMelodies(folders.programFolder(), t1, t2), 1);
+    EXPECT_FALSE(t1[0].hasRecording());
+    EXPECT_EQ(t1[0].events.size(), 2u);
+}
+
+// Every file of the fuzzer's corpus goes through the reader: valid ones load,
+// broken ones are refused, and none brings the reader down.
+TEST(MelodyFile, TheFuzzCorpusReadsAsNamed) {
+    const QDir corpus(qEnvironmentVariable("VEMO_SOURCE_DIR") + QStringLiteral("/fuzz/recorder/corpus"));
+    const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
+    ASSERT_GE(files.size(), 8) << corpus.path().toStdString();
+    for (const QString& name : files) {
+        QString why;
+        const auto melody = MyRec::readMelodyFile(corpus.filePath(name), &why);
+        if (name.startsWith(QLatin1String("valid-"))) {
+            EXPECT_TRUE(melody.has_value()) << name.toStdString() << ": " << why.toStdString();
+            if (melody) {
+                EXPECT_EQ(melody->events.back(), 0);
+            }
+        } else if (name.startsWith(QLatin1String("broken-"))) {
+            EXPECT_FALSE(melody.has_value()) << name.toStdString();
+        }
+    }
+}
+
+}  // namespace
