@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include "app/toolkit/toolkit.h"
 #include "instruments/frmtone.h"
 #include "keyboard/virtualkeys.h"
+#include "recorder/autoplayer.h"
 #include "settings/settings.h"
 
 using toolkit::placeTwips;
@@ -226,7 +228,10 @@ void frmpiano::buildPianoKeys() {
     }
 }
 
-void frmpiano::buildPanels() {}
+void frmpiano::buildPanels() {
+    autoPlayer = new AutoPlayer(Frame4, state_, midi_, dialogs_, paths_.programFolder, this);
+    autoPlayer->setInstrumentButton(Command2);
+}
 
 void frmpiano::Form_Load() {
     catalogue_ = buildInstrumentCatalogue();
@@ -250,6 +255,8 @@ void frmpiano::Form_Load() {
 
     drumSoundNames_ = buildDrumSoundNames();
     FillDrumCaption();
+    autoPlayer->loadStoredMelodies();
+    autoPlayer->resetMelodySelectors();
 
     setWindowTitle(QStringLiteral("Vemo Piano And Drum  Ver. %1.%2").arg(kVersionMajor).arg(kVersionMinor));
 }
@@ -267,6 +274,7 @@ void frmpiano::setPowerCaption(bool on) {
 
 void frmpiano::chkStatus_Click() {
     if (!state_.powerOn) {
+        autoPlayer->setRecorderEnabled(true);
         const uint32_t result = midi_.openMidiPort();
         if (result == midiresult::kNoError) {
             state_.powerOn = true;
@@ -275,9 +283,12 @@ void frmpiano::chkStatus_Click() {
         } else {
             toolkit::setCheckedQuietly(chkStatus, false);
             setPowerCaption(false);
+            // Nothing can play while the power is OFF: the recorder goes back to how it was.
+            autoPlayer->setRecorderEnabled(false);
         }
         return;
     }
+    autoPlayer->setRecorderEnabled(false);
     const uint32_t result = midi_.closeMidiPort();
     if (result == midiresult::kNoError) {
         state_.powerOn = false;
@@ -287,6 +298,8 @@ void frmpiano::chkStatus_Click() {
     } else {
         toolkit::setCheckedQuietly(chkStatus, true);
         setPowerCaption(true);
+        // The power stays ON, and so does the recorder.
+        autoPlayer->setRecorderEnabled(true);
     }
 }
 
@@ -589,6 +602,26 @@ void frmpiano::ShorCutKey(int keyCode) {
             break;
         case vk::kF1:
             mnuPopup_Click(3);  // "ABOUT ME" in the shortcut list
+            break;
+        case vk::kF1 + 1:  // F2, F5: the next melody slot of a track that does not play
+        case vk::kF1 + 4: {
+            const bool track1 = keyCode == vk::kF1 + 1;
+            if (track1 ? state_.track1Playing : state_.track2Playing) break;
+            QComboBox* selector = track1 ? autoPlayer->cbRec1 : autoPlayer->cbRec2;
+            selector->setCurrentIndex((selector->currentIndex() + 1) % 5);
+            break;
+        }
+        case vk::kF1 + 2:  // F3: track 1's play box
+            if (!state_.track1Recording) autoPlayer->chkAuto[0]->toggle();
+            break;
+        case vk::kF1 + 3:  // F4: track 1's record box
+            if (!state_.track1Playing && !state_.track2Recording) autoPlayer->chkAuto[1]->toggle();
+            break;
+        case vk::kF1 + 5:  // F6: track 2's play box
+            if (!state_.track2Recording) autoPlayer->chkAuto[2]->toggle();
+            break;
+        case vk::kF1 + 6:  // F7: track 2's record box
+            if (!state_.track2Playing && !state_.track1Recording) autoPlayer->chkAuto[3]->toggle();
             break;
         case vk::kF1 + 11:  // F12
             Command2_Click();

@@ -13,6 +13,7 @@
 #include "midi/instruments.h"
 #include "midi/mididrum.h"
 
+class AutoPlayer;
 class Dialogs;
 class QAction;
 class QGroupBox;
@@ -109,6 +110,7 @@ public:
     QGroupBox* Frame7;
     QPushButton* Command3;
     QTimer* tmrJoy;
+    AutoPlayer* autoPlayer;  // the "Auto Player && Recorder" frame's controls and clocks
     QMenu* mnuPop;
     std::array<QAction*, 4> mnuPopup{};
 

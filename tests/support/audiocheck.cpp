@@ -64,10 +64,9 @@ double magnitudeAt(const std::vector<double>& x, double f, int rate) {
 
 }  // namespace
 
-double dominantFrequency(const std::vector<float>& samples, double fmin, double fmax, int rate) {
-    const size_t n = std::min(samples.size(), static_cast<size_t>(rate));
-    if (n < 256) return 0.0;
-    // Take the loudest stretch: the second after the attack.
+namespace {
+
+double peakOfStretch(const float* samples, size_t n, double fmin, double fmax, int rate) {
     std::vector<double> x(n);
     for (size_t i = 0; i < n; ++i) {
         const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / (n - 1));
@@ -84,6 +83,20 @@ double dominantFrequency(const std::vector<float>& samples, double fmin, double 
         if (m > bestMag) bestMag = m, best = f;
     }
     return best;
+}
+
+}  // namespace
+
+double dominantFrequency(const std::vector<float>& samples, double fmin, double fmax, int rate) {
+    // The median of the peaks of consecutive stretches of 0.2 s, so that one
+    // stretch spoilt by a gap in the sound (a loaded machine) does not decide.
+    const size_t stretch = static_cast<size_t>(rate) / 5;
+    const size_t count = std::min<size_t>(samples.size() / stretch, 5);
+    if (count == 0) return samples.size() >= 256 ? peakOfStretch(samples.data(), samples.size(), fmin, fmax, rate) : 0.0;
+    std::vector<double> peaks;
+    for (size_t i = 0; i < count; ++i) peaks.push_back(peakOfStretch(samples.data() + i * stretch, stretch, fmin, fmax, rate));
+    std::sort(peaks.begin(), peaks.end());
+    return peaks[peaks.size() / 2];
 }
 
 std::vector<float> tail(const std::vector<float>& samples, double fromSeconds, int rate) {

@@ -28,7 +28,7 @@ constexpr double kSilentRms = 0.0005;
 double rms(const std::vector<float>& samples);
 
 // The frequency with the strongest component between fmin and fmax (Hz),
-// found to 0.1 Hz on a Hann-windowed stretch of at most one second.
+// found to 0.1 Hz: the median over up to five Hann-windowed stretches of 0.2 s.
 double dominantFrequency(const std::vector<float>& samples, double fmin = 40.0, double fmax = 2000.0,
                          int rate = MonitorCapture::kRate);
 
