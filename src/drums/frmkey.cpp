@@ -61,7 +61,7 @@ void frmkey::buildControls() {
             if (on) optInput_Click(i);
         });
     }
-    optInput[0]->setChecked(true);
+    toolkit::setCheckedQuietly(optInput[0], true);  // the starting state, before the frames exist
 
     // The joystick frame comes second so that it lies over the key frame.
     for (int f = 0; f < 2; ++f) {
