@@ -82,8 +82,8 @@ QCoreApplication& application() {
 
 // The poll on a 1 ms timer for two seconds, nothing played: the share of one
 // core it takes (process CPU time over wall time, event loop included) and
-// the ticks it got per second. Argument 0: the timer with an empty handler,
-// for comparison; 1: the poll.
+// the ticks it got per second. First argument 0: the timer with an empty
+// handler, for comparison; 1: the poll. Second argument: the interval in ms.
 void BM_JoystickTimer1msCpu(benchmark::State& state) {
     QCoreApplication& app = application();
     const bool polling = state.range(0) == 1;
@@ -94,7 +94,7 @@ void BM_JoystickTimer1msCpu(benchmark::State& state) {
     }
     for (auto _ : state) {
         QTimer tmrJoy;
-        tmrJoy.setInterval(1);
+        tmrJoy.setInterval(static_cast<int>(state.range(1)));
         long ticks = 0;
         QObject::connect(&tmrJoy, &QTimer::timeout, [&] {
             ++ticks;
@@ -113,7 +113,7 @@ void BM_JoystickTimer1msCpu(benchmark::State& state) {
         state.counters["ticks_per_s"] = ticks / seconds;
     }
 }
-BENCHMARK(BM_JoystickTimer1msCpu)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoystickTimer1msCpu)->Args({0, 1})->Args({1, 1})->Args({1, 5})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
