@@ -1,0 +1,195 @@
+#include "drums/frmkey.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWindow>
+
+#include "app/toolkit/toolkit.h"
+#include "midi/mididrum.h"
+
+using toolkit::placeTwips;
+
+namespace {
+
+constexpr int kRowTop = 540;
+constexpr int kRowStep = 240;
+constexpr int kLabelTop = 600;
+constexpr int kHiddenFrameLeft = 5500;  // beyond the right edge of Frame1
+
+}  // namespace
+
+frmkey::frmkey(QWidget* mainWindow, AppState& state, MidiDrum& midi, DrumPadTable& drumPads,
+               const DrumSoundNames& names, std::function<void()> fillDrumCaption)
+    : QWidget(nullptr),
+      mainWindow_(mainWindow),
+      state_(state),
+      midi_(midi),
+      drumPads_(drumPads),
+      names_(names),
+      fillDrumCaption_(std::move(fillDrumCaption)) {
+    setObjectName(QStringLiteral("frmkey"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Drum Key Setting"));
+    setFixedSize(toolkit::px(5310), toolkit::px(5220));
+    buildControls();
+    if (mainWindow) move(mainWindow->geometry().center() - rect().center());
+    // The window lives no longer than the main window whose pads it changes.
+    if (mainWindow) connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
+    Form_Load();
+}
+
+frmkey::~frmkey() = default;
+
+void frmkey::buildControls() {
+    Frame1 = new QGroupBox(this);
+    placeTwips(Frame1, 0, 120, 5295, 4575);
+
+    static const char* const kOptions[2] = {"Keyboard", "Joystick 1"};
+    constexpr int kOptionLefts[2] = {1560, 3480};
+    for (int i = 0; i < 2; ++i) {
+        optInput[i] = new QRadioButton(QString::fromLatin1(kOptions[i]), Frame1);
+        optInput[i]->setObjectName(QStringLiteral("optInput%1").arg(i));
+        placeTwips(optInput[i], kOptionLefts[i], 240, 1575, 255);
+        connect(optInput[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) optInput_Click(i);
+        });
+    }
+    toolkit::setCheckedQuietly(optInput[0], true);  // the starting state, before the frames exist
+
+    // The joystick frame comes second so that it lies over the key frame.
+    for (int f = 0; f < 2; ++f) {
+        FRMJOY[f] = new QGroupBox(Frame1);
+        FRMJOY[f]->setObjectName(QStringLiteral("FRMJOY%1").arg(f));
+        placeTwips(FRMJOY[f], f == 0 ? 0 : 5520, 0, 1455, 4575);
+        FRMJOY[f]->setAutoFillBackground(true);
+        auto& labels = f == 0 ? lblKeyName : lblJoyName;
+        for (int i = 0; i < kDrumPadCount; ++i) {
+            auto* label = new QLabel(f == 0 ? drumPads_[i].keyName : drumPads_[i].joyName, FRMJOY[f]);
+            toolkit::setBold(label);
+            label->adjustSize();
+            label->move(toolkit::px(240), toolkit::px(kLabelTop + kRowStep * i));
+            labels[i] = label;
+        }
+    }
+
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        auto* list = new QComboBox(Frame1);  // not editable: a list always has a sound selected
+        list->setObjectName(QStringLiteral("cbDrumSnd%1").arg(i));
+        list->setEditable(false);
+        list->setMaxVisibleItems(kDrumSoundCount);
+        placeTwips(list, 1560, kRowTop + kRowStep * i, 2415, 315);
+        cbDrumSnd[i] = list;
+
+        auto* test = new QPushButton(QStringLiteral("Sound Test"), Frame1);
+        test->setObjectName(QStringLiteral("cmdSndTest%1").arg(i));
+        placeTwips(test, 4080, kRowTop + kRowStep * i, 1095, 255);
+        test->installEventFilter(this);
+        cmdSndTest[i] = test;
+    }
+
+    static const char* const kActions[3] = {"&Default", "&Save Setting", "&Cancel"};
+    constexpr int kActionLefts[3] = {1680, 2880, 4080};
+    for (int i = 0; i < 3; ++i) {
+        cmdAct[i] = new QPushButton(QString::fromLatin1(kActions[i]), this);
+        cmdAct[i]->setObjectName(QStringLiteral("cmdAct%1").arg(i));
+        placeTwips(cmdAct[i], kActionLefts[i], 4800, 1215, 375);
+        connect(cmdAct[i], &QPushButton::clicked, this, [this, i] { cmdAct_Click(i); });
+    }
+}
+
+void frmkey::Form_Load() {
+    if (drumPads_[0].inputKind) optInput[1]->setChecked(true);
+    FrameKey(optInput[1]->isChecked());
+    fillcbDrum();
+}
+
+void frmkey::FrameKey(bool tampil) {
+    FRMJOY[1]->move(tampil ? 0 : toolkit::px(kHiddenFrameLeft), 0);
+}
+
+void frmkey::optInput_Click(int Index) { FrameKey(Index == 1); }
+
+void frmkey::fillcbDrum() {
+    QStringList sounds;
+    for (const QString& name : names_) sounds << name;
+    for (QComboBox* list : cbDrumSnd) {
+        list->clear();
+        list->addItems(sounds);
+    }
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        // A sound outside the list (an edited settings file) shows the first one.
+        const int sound = drumPads_[i].soundIndex < kDrumSoundCount ? drumPads_[i].soundIndex : 0;
+        cbDrumSnd[i]->setCurrentIndex(sound);
+    }
+}
+
+void frmkey::cmdSndTest_MouseDown(int Index) {
+    if (Index < 0 || Index >= kDrumPadCount) return;
+    const int sound = cbDrumSnd[Index]->currentIndex();
+    if (sound < 0) return;
+    midi_.sendChannelMessage(kNoteOnStatus, kDrumChannel, static_cast<uint8_t>(kFirstDrumNote + sound),
+                             state_.drumVelocity);
+}
+
+void frmkey::cmdAct_Click(int Index) {
+    switch (Index) {
+        case 0:
+            buildDrumPads(drumPads_);
+            fillcbDrum();
+            break;
+        case 1: saveSetingDrumKey(); break;
+        case 2: close(); break;
+        default: break;
+    }
+}
+
+void frmkey::saveSetingDrumKey() {
+    const bool joystick = optInput[1]->isChecked();
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        const int sound = cbDrumSnd[i]->currentIndex();
+        if (sound >= 0) drumPads_[i].soundIndex = static_cast<uint8_t>(sound);
+        drumPads_[i].inputKind = joystick;
+    }
+    // The window goes away later (deleteLater), so what follows still runs.
+    const QPointer<QWidget> main = mainWindow_;
+    const auto fillDrumCaption = fillDrumCaption_;
+    close();
+    if (main) main->setEnabled(true);
+    if (fillDrumCaption) fillDrumCaption();
+    if (main) toolkit::enableAndRaise(main);
+}
+
+void frmkey::Form_Unload() {
+    if (mainWindow_) toolkit::enableAndRaise(mainWindow_);
+}
+
+bool frmkey::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < kDrumPadCount; ++i) {
+            if (watched == cmdSndTest[i]) {
+                cmdSndTest_MouseDown(i);
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmkey::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!mainWindow_ || event->spontaneous()) return;
+    mainWindow_->setEnabled(false);
+    if (windowHandle() && mainWindow_->windowHandle()) windowHandle()->setTransientParent(mainWindow_->windowHandle());
+}
+
+void frmkey::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    QWidget::closeEvent(event);
+}

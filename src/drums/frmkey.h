@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "app/toolkit/appstate.h"
+#include "drums/drumpads.h"
+
+class MidiDrum;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// "Drum Key Setting": the sound of each of the 16 pads, tried with "Sound
+// Test", and whether the pad captions name the keys or the joystick inputs.
+//
+// Open it with `(new frmkey(...))->show()`: it is a window of its own (not a
+// child of the main window, so that disabling the main window leaves it
+// usable), deletes itself when it closes, disables the main window while it
+// shows and enables and raises it when it closes by any way.
+class frmkey : public QWidget {
+    Q_OBJECT
+
+public:
+    // fillDrumCaption = the main window's FillDrumCaption (writes the 16 pad
+    // captions, then saves the settings file).
+    frmkey(QWidget* mainWindow, AppState& state, MidiDrum& midi, DrumPadTable& drumPads,
+           const DrumSoundNames& names, std::function<void()> fillDrumCaption);
+    ~frmkey() override;
+
+    void Form_Load();
+    // tampil true: the joystick input names cover the key names.
+    void FrameKey(bool tampil);
+    void optInput_Click(int Index);
+    void fillcbDrum();
+    // A press of any mouse button on a "Sound Test" button.
+    void cmdSndTest_MouseDown(int Index);
+    // 0 "&Default", 1 "&Save Setting", 2 "&Cancel".
+    void cmdAct_Click(int Index);
+    void saveSetingDrumKey();
+    void Form_Unload();
+
+    // Controls, by their names.
+    QGroupBox* Frame1;
+    std::array<QRadioButton*, 2> optInput{};
+    std::array<QGroupBox*, 2> FRMJOY{};
+    std::array<QLabel*, kDrumPadCount> lblKeyName{};  // in FRMJOY(0)
+    std::array<QLabel*, kDrumPadCount> lblJoyName{};  // in FRMJOY(1)
+    std::array<QComboBox*, kDrumPadCount> cbDrumSnd{};
+    std::array<QPushButton*, kDrumPadCount> cmdSndTest{};
+    std::array<QPushButton*, 3> cmdAct{};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+
+    QPointer<QWidget> mainWindow_;
+    AppState& state_;
+    MidiDrum& midi_;
+    DrumPadTable& drumPads_;
+    const DrumSoundNames& names_;
+    std::function<void()> fillDrumCaption_;
+};
