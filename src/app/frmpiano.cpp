@@ -17,6 +17,7 @@
 #include "app/about/frminfo.h"
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/toolkit.h"
+#include "drums/frmkey.h"
 #include "instruments/frmtone.h"
 #include "keyboard/virtualkeys.h"
 #include "recorder/autoplayer.h"
@@ -197,6 +198,7 @@ void frmpiano::buildControls() {
     connect(scrlTone, &QScrollBar::valueChanged, this, [this] { scrlTone_Change(); });
     connect(scrVolDrum, &QScrollBar::valueChanged, this, [this] { scrVolDrum_Change(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(tmrJoy, &QTimer::timeout, this, [this] { tmrJoy_Timer(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 }
 
@@ -244,6 +246,10 @@ void frmpiano::Form_Load() {
         midi_.setPort(*port_);
     }
     keyTable_ = buildKeyTable();
+    if (joystick_.initJoystick()) {
+        joystick_.readRestPosition();
+        tmrJoy->start();
+    }
 
     // The loaded values go into the controls; each handler runs when the value changes.
     chkSKey->setChecked(state_.showKeyLetters != 0);
@@ -437,6 +443,21 @@ void frmpiano::strikePad(int index) {
     setPadColor(index, true);
     const DrumStrike s = drumStrike(drumPads_[index], state_.drumVelocity);
     midi_.sendChannelMessage(s.status, s.channel, s.note, s.velocity);
+}
+
+void frmpiano::tmrJoy_Timer() {
+    if (!state_.powerOn) return;
+    const JoyReading reading = joystick_.readJoystick();
+    JoyPadView view;
+    view.drumMouseHeld = state_.drumMouseHeld;
+    for (int i = 0; i < kDrumPadCount; ++i) view.idle[i] = toolkit::backColor(cmdDrum[i]) == kPadIdle;
+    for (const JoyAction& a : joyPlay(reading, joystick_.joyRestX, joystick_.joyRestY, drumPads_, true, view)) {
+        if (a.strike) {
+            strikePad(a.pad);
+        } else {
+            setPadColor(a.pad, false);
+        }
+    }
 }
 
 void frmpiano::cmdDrum_MouseDown(int index, int button) {
@@ -646,6 +667,9 @@ void frmpiano::showPopupMenu() { mnuPop->popup(QCursor::pos()); }
 
 void frmpiano::mnuPopup_Click(int index) {
     switch (index) {
+        case 0:
+            (new frmkey(this, state_, midi_, drumPads_, drumSoundNames_, [this] { FillDrumCaption(); }))->show();
+            break;
         case 1:
             (new frmInfo(this))->show();
             break;

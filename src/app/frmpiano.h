@@ -9,6 +9,7 @@
 #include "app/toolkit/appstate.h"
 #include "app/toolkit/paths.h"
 #include "drums/drumpads.h"
+#include "drums/joystick.h"
 #include "keyboard/pianokeys.h"
 #include "midi/instruments.h"
 #include "midi/mididrum.h"
@@ -62,6 +63,7 @@ public:
     void cmdDrum_MouseDown(int index, int button);
     void cmdDrum_MouseUp(int index, int button);
     void FillDrumCaption();
+    void tmrJoy_Timer();
 
     void chkSKey_Click();
     void chkReverb_Click();
@@ -83,6 +85,7 @@ public:
     const KeyTable& keyTable() const { return keyTable_; }
     DrumPadTable& drumPads() { return drumPads_; }
     const DrumSoundNames& drumSoundNames() const { return drumSoundNames_; }
+    const Joystick& joystick() const { return joystick_; }
     const InstrumentCatalogue& instrumentCatalogue() const { return catalogue_; }
     const AppPaths& paths() const { return paths_; }
 
@@ -146,6 +149,7 @@ private:
     KeyTable keyTable_{};
     DrumPadTable drumPads_{};
     DrumSoundNames drumSoundNames_{};
+    Joystick joystick_;
     InstrumentCatalogue catalogue_{};
 
     QPointer<QWidget> glideCurrent_;  // the control the pointer is over during a glide
