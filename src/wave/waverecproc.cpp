@@ -87,8 +87,10 @@ uint32_t WaveRecProc::sendString(const QString& command, QString* answer) {
     // status
     const QString item = rest.trimmed().toLower();
     if (item == QLatin1String("length")) {
-        d.service();  // take what the recording has captured so far
+        // Take what the recording has captured so far.
+        const bool lost = d.service();
         if (answer) *answer = QString::number(d.length());
+        if (lost) emit recordingLost(alias);
         return WaveOk;
     }
     if (item == QLatin1String("mode")) {

@@ -40,6 +40,7 @@ public:
 
 signals:
     // A recording device went away while recording; what it captured is kept.
+    // Connect it queued when the slot sends commands.
     void recordingLost(const QString& alias);
 
 private:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -113,6 +114,8 @@ TEST_F(WaveRecorderTest, RecordStopPlayStopFollowTheButtonTable) {
     rec->setWaveRecorderEnabled(true);
     EXPECT_EQ(buttons(), kBeforeFirstTake);
 
+    QElapsedTimer sinceRecord;
+    sinceRecord.start();
     click(2);
     EXPECT_EQ(buttons(), kRecording);
     EXPECT_TRUE(rec->TmrWav->isActive());
@@ -120,7 +123,9 @@ TEST_F(WaveRecorderTest, RecordStopPlayStopFollowTheButtonTable) {
     // The timer has shown the growing take.
     EXPECT_TRUE(rec->lblwav->text().startsWith(QStringLiteral("Recorded : "))) << rec->lblwav->text().toStdString();
     EXPECT_TRUE(rec->lblwav->text().endsWith(QStringLiteral("\r\nLength : 0:1"))) << rec->lblwav->text().toStdString();
+    const qint64 secondsBefore = sinceRecord.elapsed() / 1000;
     click(1);
+    const qint64 secondsAfter = sinceRecord.elapsed() / 1000;
     EXPECT_EQ(buttons(), kAfterStop);
     EXPECT_FALSE(rec->TmrWav->isActive());
     ASSERT_TRUE(isTake(takePath()));
@@ -128,8 +133,10 @@ TEST_F(WaveRecorderTest, RecordStopPlayStopFollowTheButtonTable) {
     const qint64 bytes = static_cast<qint64>(take.samples.size()) * 2;
     QLocale grouped;
     grouped.setNumberOptions({});
-    EXPECT_EQ(rec->lblwav->text(),
-              QStringLiteral("Recorded : ") + grouped.toString(bytes) + QStringLiteral(" KB\r\nLength : 0:1"));
+    const QString firstLine = QStringLiteral("Recorded : ") + grouped.toString(bytes) + QStringLiteral(" KB\r\nLength : 0:");
+    EXPECT_TRUE(rec->lblwav->text() == firstLine + QString::number(secondsBefore) ||
+                rec->lblwav->text() == firstLine + QString::number(secondsAfter))
+        << rec->lblwav->text().toStdString();
     EXPECT_EQ(rec->lastWavePath(), takePath());
     EXPECT_TRUE(rec->waveUnsaved());
 
