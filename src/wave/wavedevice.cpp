@@ -167,6 +167,8 @@ bool RecordingDevice::service() {
     if (!recording_) return false;
     drain();
     if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
+        // SDL goes on feeding silence for a lost device; that is not the take.
+        SDL_ClearQueuedAudio(device_);
         lost_ = true;
         recording_ = false;
         return true;
@@ -182,7 +184,7 @@ uint32_t RecordingDevice::stop() {
         SDL_PauseAudioDevice(device_, 1);
         recording_ = false;
     }
-    drain();
+    if (!lost_) drain();
     return writeFailed_ ? WaveCannotWriteScratch : WaveOk;
 }
 
