@@ -21,6 +21,7 @@
 #include "instruments/frmtone.h"
 #include "keyboard/virtualkeys.h"
 #include "recorder/autoplayer.h"
+#include "wave/waverecorder.h"
 #include "settings/settings.h"
 
 using toolkit::placeTwips;
@@ -233,6 +234,7 @@ void frmpiano::buildPianoKeys() {
 void frmpiano::buildPanels() {
     autoPlayer = new AutoPlayer(Frame4, state_, midi_, dialogs_, paths_.programFolder, this);
     autoPlayer->setInstrumentButton(Command2);
+    waveRecorder = new WaveRecorder(Frame7, state_, dialogs_, paths_.tempFolder, this);
 }
 
 void frmpiano::Form_Load() {
@@ -280,6 +282,7 @@ void frmpiano::setPowerCaption(bool on) {
 
 void frmpiano::chkStatus_Click() {
     if (!state_.powerOn) {
+        waveRecorder->setWaveRecorderEnabled(true);
         autoPlayer->setRecorderEnabled(true);
         const uint32_t result = midi_.openMidiPort();
         if (result == midiresult::kNoError) {
@@ -289,11 +292,13 @@ void frmpiano::chkStatus_Click() {
         } else {
             toolkit::setCheckedQuietly(chkStatus, false);
             setPowerCaption(false);
-            // Nothing can play while the power is OFF: the recorder goes back to how it was.
+            // Nothing can play while the power is OFF: both recorders go back to how they were.
             autoPlayer->setRecorderEnabled(false);
+            waveRecorder->setWaveRecorderEnabled(false);
         }
         return;
     }
+    waveRecorder->setWaveRecorderEnabled(false);
     autoPlayer->setRecorderEnabled(false);
     const uint32_t result = midi_.closeMidiPort();
     if (result == midiresult::kNoError) {
@@ -304,7 +309,8 @@ void frmpiano::chkStatus_Click() {
     } else {
         toolkit::setCheckedQuietly(chkStatus, true);
         setPowerCaption(true);
-        // The power stays ON, and so does the recorder.
+        // The power stays ON, and so do the recorders.
+        waveRecorder->setWaveRecorderEnabled(true);
         autoPlayer->setRecorderEnabled(true);
     }
 }
@@ -322,6 +328,7 @@ void frmpiano::closeEvent(QCloseEvent* event) {
 void frmpiano::Form_Unload() {
     midi_.closeMidiPort();
     saveSettings(paths_, state_, drumPads_, Command2->text());
+    waveRecorder->setWaveRecorderEnabled(false);
     emit ended();
 }
 
@@ -644,6 +651,15 @@ void frmpiano::ShorCutKey(int keyCode) {
         case vk::kF1 + 6:  // F7: track 2's record box
             if (!state_.track2Playing && !state_.track1Recording) autoPlayer->chkAuto[3]->toggle();
             break;
+        case vk::kF1 + 7:   // F8: play
+        case vk::kF1 + 8:   // F9: record
+        case vk::kF1 + 9:   // F10: stop
+        case vk::kF1 + 10: {  // F11: save
+            constexpr int kButton[4] = {0, 2, 1, 3};
+            const int index = kButton[keyCode - (vk::kF1 + 7)];
+            if (waveRecorder->cmdWave[index]->isEnabled()) waveRecorder->cmdWave_Click(index);
+            break;
+        }
         case vk::kF1 + 11:  // F12
             Command2_Click();
             break;
@@ -660,7 +676,10 @@ bool frmpiano::opensPopupMenu(const QWidget* w) const {
     for (const QWidget* o : optOktave) {
         if (w == o) return true;
     }
-    return w == chkReverb || w == Command2;
+    for (const QWidget* b : waveRecorder->cmdWave) {
+        if (w == b) return true;
+    }
+    return w == chkReverb || w == Command2 || w == waveRecorder->lblwav;
 }
 
 void frmpiano::showPopupMenu() { mnuPop->popup(QCursor::pos()); }

@@ -15,6 +15,7 @@
 #include "midi/mididrum.h"
 
 class AutoPlayer;
+class WaveRecorder;
 class Dialogs;
 class QAction;
 class QGroupBox;
@@ -114,6 +115,7 @@ public:
     QPushButton* Command3;
     QTimer* tmrJoy;
     AutoPlayer* autoPlayer;  // the "Auto Player && Recorder" frame's controls and clocks
+    WaveRecorder* waveRecorder;  // the "WAVE Recorder  " frame's buttons, display and timer
     QMenu* mnuPop;
     std::array<QAction*, 4> mnuPopup{};
 

@@ -43,6 +43,8 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::ensure() {
+    // SDL must not take over SIGINT and SIGTERM: the program ends as any other.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!up_) up_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     return up_;
 }

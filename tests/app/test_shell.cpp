@@ -11,6 +11,7 @@
 #include "drums/frmkey.h"
 #include "instruments/frmtone.h"
 #include "recorder/autoplayer.h"
+#include "wave/waverecorder.h"
 #include "support/mainwindowfixture.h"
 
 namespace {
@@ -107,6 +108,24 @@ TEST_F(Shell, TrackShortcutsDriveTheSelectorsAndButtons) {
     EXPECT_FALSE(player().chkAuto[0]->isChecked());
 }
 
+TEST_F(Shell, WaveShortcutsDoNothingWhileTheirButtonIsDisabled) {
+    auto& wave = *window->waveRecorder;
+    for (QPushButton* b : wave.cmdWave) EXPECT_FALSE(b->isEnabled());
+    for (Qt::Key k : {Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11}) press(k);
+    EXPECT_FALSE(wave.waveRecording());
+    powerOn();
+    EXPECT_EQ((std::array<bool, 4>{wave.cmdWave[0]->isEnabled(), wave.cmdWave[1]->isEnabled(),
+                                   wave.cmdWave[2]->isEnabled(), wave.cmdWave[3]->isEnabled()}),
+              (std::array<bool, 4>{false, false, true, false}))
+        << "power ON enables only Record";
+    for (Qt::Key k : {Qt::Key_F8, Qt::Key_F10, Qt::Key_F11}) press(k);
+    EXPECT_FALSE(wave.waveRecording());
+    EXPECT_FALSE(wave.wavePlaying());
+    EXPECT_TRUE(dialogs.shown.empty());
+    QTest::mouseClick(window->chkStatus, Qt::LeftButton);
+    for (QPushButton* b : wave.cmdWave) EXPECT_FALSE(b->isEnabled()) << "power OFF disables all four";
+}
+
 TEST_F(Shell, F12OpensTheChooserOnlyWithThePowerOn) {
     press(Qt::Key_F12);
     EXPECT_EQ(openWindows<frmTone>(), 0);
@@ -145,6 +164,8 @@ TEST_F(Shell, RightPressOpensTheMenuOnTheListedControlsOnly) {
         {window->optOktave[1], window->optOktave[1]->rect().center(), true},
         {window->chkReverb, window->chkReverb->rect().center(), true},
         {window->Command2, window->Command2->rect().center(), true},
+        {window->waveRecorder->cmdWave[0], window->waveRecorder->cmdWave[0]->rect().center(), true},
+        {window->waveRecorder->lblwav, window->waveRecorder->lblwav->rect().center(), true},
         {window->Command1[5], window->Command1[5]->rect().center(), true},
         {window->cmdDrum[9], window->cmdDrum[9]->rect().center(), true},
         {window->chkStatus, window->chkStatus->rect().center(), false},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
@@ -404,15 +405,20 @@ TEST_F(WaveRecorderTest, TakeThatCannotBeWrittenStaysWithTheDeviceUntilSaved) {
     EXPECT_TRUE(isTake(takePath()));
 }
 
-class WaveRecorderBlanksTest : public WaveRecorderTest {
-protected:
-    static QString folderWithBlanks(TestFolders& f) {
-        const QString path = f.programFolder() + QStringLiteral("/temp folder alias mysound");
+// A folder of its own, made before the fixture's members exist.
+struct FolderWithBlanks {
+    FolderWithBlanks() {
+        path = parent.path() + QStringLiteral("/temp folder alias mysound");
         QDir().mkpath(path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return path;
     }
-    WaveRecorderBlanksTest() : WaveRecorderTest(folderWithBlanks(folders)) {}
+    QTemporaryDir parent;
+    QString path;
+};
+
+class WaveRecorderBlanksTest : private FolderWithBlanks, public WaveRecorderTest {
+protected:
+    WaveRecorderBlanksTest() : FolderWithBlanks(), WaveRecorderTest(FolderWithBlanks::path) {}
 };
 
 TEST_F(WaveRecorderBlanksTest, TempFolderWithBlanksRecordsPlaysAndSaves) {
