@@ -25,23 +25,18 @@ constexpr int kHiddenFrameLeft = 5500;  // beyond the right edge of Frame1
 
 frmkey::frmkey(QWidget* mainWindow, AppState& state, MidiDrum& midi, DrumPadTable& drumPads,
                const DrumSoundNames& names, std::function<void()> fillDrumCaption)
-    : QWidget(nullptr),
-      mainWindow_(mainWindow),
+    : toolkit::ChildWindow(mainWindow, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state),
       midi_(midi),
       drumPads_(drumPads),
       names_(names),
       fillDrumCaption_(std::move(fillDrumCaption)) {
     setObjectName(QStringLiteral("frmkey"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Drum Key Setting"));
     setFixedSize(toolkit::px(5310), toolkit::px(5220));
     buildControls();
     if (mainWindow) move(mainWindow->geometry().center() - rect().center());
-    // The window lives no longer than the main window whose pads it changes.
-    if (mainWindow) connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
     Form_Load();
 }
 
@@ -166,9 +161,6 @@ void frmkey::saveSetingDrumKey() {
     if (main) toolkit::enableAndRaise(main);
 }
 
-void frmkey::Form_Unload() {
-    if (mainWindow_) toolkit::enableAndRaise(mainWindow_);
-}
 
 bool frmkey::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
@@ -182,14 +174,4 @@ bool frmkey::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void frmkey::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!mainWindow_ || event->spontaneous()) return;
-    mainWindow_->setEnabled(false);
-    if (windowHandle() && mainWindow_->windowHandle()) windowHandle()->setTransientParent(mainWindow_->windowHandle());
-}
 
-void frmkey::closeEvent(QCloseEvent* event) {
-    Form_Unload();
-    QWidget::closeEvent(event);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/toolkit/toolkit.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -22,7 +24,7 @@ class QRadioButton;
 // child of the main window, so that disabling the main window leaves it
 // usable), deletes itself when it closes, disables the main window while it
 // shows and enables and raises it when it closes by any way.
-class frmkey : public QWidget {
+class frmkey : public toolkit::ChildWindow {
     Q_OBJECT
 
 public:
@@ -42,7 +44,6 @@ public:
     // 0 "&Default", 1 "&Save Setting", 2 "&Cancel".
     void cmdAct_Click(int Index);
     void saveSetingDrumKey();
-    void Form_Unload();
 
     // Controls, by their names.
     QGroupBox* Frame1;
@@ -56,13 +57,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
 
-    QPointer<QWidget> mainWindow_;
     AppState& state_;
     MidiDrum& midi_;
     DrumPadTable& drumPads_;

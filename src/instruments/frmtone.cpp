@@ -116,21 +116,13 @@ int labelRow(int program) {
 
 frmTone::frmTone(QWidget* mainWindow, AppState& state, MidiDrum& midi, const InstrumentCatalogue& catalogue,
                  QPushButton* command2, QAbstractButton* chkReverb)
-    : QWidget(nullptr,
+    : toolkit::ChildWindow(mainWindow,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      mainWindow_(mainWindow),
       state_(state),
       midi_(midi),
       command2_(command2),
       chkReverb_(chkReverb) {
-    // A window of its own rather than a child of the main window: disabling the
-    // main window would otherwise disable the chooser as well.
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Choose Instrument"));
-    if (mainWindow) {
-        setWindowIcon(mainWindow->windowIcon());
-        connect(mainWindow, &QObject::destroyed, this, &QObject::deleteLater);
-    }
     setFixedSize(toolkit::px(kWindowWidth), toolkit::px(kWindowHeight));
     toolkit::setBackColor(this, kBackColor);
     QFont small = font();
@@ -227,9 +219,6 @@ void frmTone::Label1_MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModi
     if (mainWindow_) toolkit::enableAndRaise(mainWindow_);
 }
 
-void frmTone::Form_Unload() {
-    if (mainWindow_) toolkit::enableAndRaise(mainWindow_);
-}
 
 bool frmTone::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
@@ -274,14 +263,9 @@ void frmTone::showEvent(QShowEvent* event) {
         centred_ = true;
         centreOnOwner();
     }
-    if (mainWindow_) mainWindow_->setEnabled(false);
-    QWidget::showEvent(event);
+    toolkit::ChildWindow::showEvent(event);
 }
 
-void frmTone::closeEvent(QCloseEvent* event) {
-    Form_Unload();
-    QWidget::closeEvent(event);
-}
 
 void frmTone::centreOnOwner() {
     QRect area;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/toolkit/toolkit.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -20,7 +22,7 @@ class QPushButton;
 // Create it with new and show() it; it disables the main window while it is
 // shown, enables and raises it again however it closes, and deletes itself
 // when closed.
-class frmTone : public QWidget {
+class frmTone : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmTone(QWidget* mainWindow, AppState& state, MidiDrum& midi, const InstrumentCatalogue& catalogue,
@@ -40,18 +42,15 @@ public:
     void Frame1_MouseMove(int index, Qt::MouseButtons button, Qt::KeyboardModifiers shift, int x, int y);
     void Label1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Label1_MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Form_Unload();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void centreOnOwner();
 
-    QPointer<QWidget> mainWindow_;
     AppState& state_;
     MidiDrum& midi_;
     QPointer<QPushButton> command2_;

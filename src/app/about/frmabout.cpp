@@ -112,17 +112,10 @@ QString frmAbout::versionText() {
 }
 
 frmAbout::frmAbout(QWidget* mainWindow, const AppPaths& paths)
-    : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+    : toolkit::ChildWindow(mainWindow, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      mainWindow_(mainWindow),
       paths_(paths) {
-    // A window of its own: a child of the disabled main window would be disabled too.
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About Me"));
-    if (mainWindow) {
-        setWindowIcon(mainWindow->windowIcon());
-        connect(mainWindow, &QObject::destroyed, this, &QObject::deleteLater);
-    }
     setFixedSize(toolkit::px(7980), toolkit::px(7560));
     QFont base = font();
     base.setPointSizeF(8.25);
@@ -285,9 +278,6 @@ void frmAbout::Command2_Click() {
     close();
 }
 
-void frmAbout::Form_Unload() {
-    if (mainWindow_) toolkit::enableAndRaise(mainWindow_);
-}
 
 void frmAbout::openTarget(const QUrl& target) {
     QDesktopServices::openUrl(target);
@@ -336,11 +326,6 @@ void frmAbout::showEvent(QShowEvent* event) {
         centred_ = true;
         if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     }
-    if (mainWindow_) mainWindow_->setEnabled(false);
-    QWidget::showEvent(event);
+    toolkit::ChildWindow::showEvent(event);
 }
 
-void frmAbout::closeEvent(QCloseEvent* event) {
-    Form_Unload();
-    QWidget::closeEvent(event);
-}

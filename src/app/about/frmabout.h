@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/toolkit/toolkit.h"
+
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -19,7 +21,7 @@ class QToolButton;
 // disables the main window while it is shown, enables and raises it again
 // however it closes, and deletes itself when closed. Links open through
 // QDesktopServices, whose answer is not used.
-class frmAbout : public QWidget {
+class frmAbout : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmAbout(QWidget* mainWindow, const AppPaths& paths);
@@ -40,19 +42,16 @@ public:
     void Command3_Click();
     void Command4_Click();
     void Command2_Click();
-    void Form_Unload();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QLabel* addLabel(const char* name, const QString& text, int left, int top);
     void openTarget(const QUrl& target);
 
-    QPointer<QWidget> mainWindow_;
     AppPaths paths_;
     QString donationPage_;
     bool centred_ = false;

@@ -19,16 +19,9 @@ QString shortcut(const char* key, int blanks, const char* action) {
 }  // namespace
 
 frmInfo::frmInfo(QWidget* mainWindow)
-    : QWidget(nullptr,
-              Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      mainWindow_(mainWindow) {
-    // A window of its own: a child of the disabled main window would be disabled too.
-    setAttribute(Qt::WA_DeleteOnClose);
+    : toolkit::ChildWindow(mainWindow,
+              Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Shortcut Key  & Info"));
-    if (mainWindow) {
-        setWindowIcon(mainWindow->windowIcon());
-        connect(mainWindow, &QObject::destroyed, this, &QObject::deleteLater);
-    }
     setFixedSize(toolkit::px(4725), toolkit::px(6390));
 
     Label1 = new QLabel(this);
@@ -100,11 +93,6 @@ void frmInfo::showEvent(QShowEvent* event) {
         centred_ = true;
         if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     }
-    if (mainWindow_) mainWindow_->setEnabled(false);
-    QWidget::showEvent(event);
+    toolkit::ChildWindow::showEvent(event);
 }
 
-void frmInfo::closeEvent(QCloseEvent* event) {
-    if (mainWindow_) toolkit::enableAndRaise(mainWindow_);
-    QWidget::closeEvent(event);
-}

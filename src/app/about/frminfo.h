@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/toolkit/toolkit.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -11,7 +13,7 @@ class QPushButton;
 // Create it with new and show() it; it disables the main window while it is
 // shown, enables and raises it again when it closes, and deletes itself when
 // closed.
-class frmInfo : public QWidget {
+class frmInfo : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     explicit frmInfo(QWidget* mainWindow);
@@ -24,10 +26,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QPointer<QWidget> mainWindow_;
     QLabel* Label1;
     QPushButton* Command1;
     bool centred_ = false;

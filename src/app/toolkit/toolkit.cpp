@@ -119,3 +119,36 @@ void GraphicButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace toolkit
+
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <QWindow>
+
+namespace toolkit {
+
+ChildWindow::ChildWindow(QWidget* mainWindow, Qt::WindowFlags flags) : QWidget(nullptr, flags), mainWindow_(mainWindow) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (mainWindow) {
+        setWindowIcon(mainWindow->windowIcon());
+        // It holds on to the main window's state: it goes at once with it.
+        connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
+    }
+}
+
+void ChildWindow::Form_Unload() {
+    if (mainWindow_) enableAndRaise(mainWindow_);
+}
+
+void ChildWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!mainWindow_ || event->spontaneous()) return;
+    mainWindow_->setEnabled(false);
+    if (windowHandle() && mainWindow_->windowHandle()) windowHandle()->setTransientParent(mainWindow_->windowHandle());
+}
+
+void ChildWindow::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace toolkit

@@ -67,3 +67,26 @@ private:
 };
 
 }  // namespace toolkit
+
+#include <QPointer>
+
+namespace toolkit {
+
+// A window opened from the main window. It is a top-level window of its own
+// (as a child of the main window it would be disabled with it), it goes when
+// it closes or when the main window goes, the main window is disabled while it
+// shows, and its close (Form_Unload) enables and raises the main window again.
+class ChildWindow : public QWidget {
+public:
+    ChildWindow(QWidget* mainWindow, Qt::WindowFlags flags);
+
+    void Form_Unload();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    QPointer<QWidget> mainWindow_;
+};
+
+}  // namespace toolkit
