@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -168,6 +169,11 @@ void frmpiano::buildControls() {
     placeTwips(Command3, 4920, 6600, 2895, 615);
     setBold(Command3);
     setBackColor(Command3, 0x00C0C0);
+
+    releaseTimer_ = new QTimer(this);
+    releaseTimer_->setSingleShot(true);
+    releaseTimer_->setInterval(15);
+    connect(releaseTimer_, &QTimer::timeout, this, [this] { flushPendingRelease(); });
 
     tmrJoy = new QTimer(this);
     tmrJoy->setInterval(1);
@@ -540,13 +546,36 @@ bool frmpiano::handleKey(QEvent* event) {
     if (code == 0) return false;
     const bool shortcut = code == vk::kShift || code == vk::kControl || (code >= vk::kF1 && code <= vk::kF1 + 11);
     const bool ours = shortcut || pianoKeyForCode(keyTable_, code) >= 0 || drumPadForKey(drumPads_, code) >= 0;
+    const int shift = static_cast<int>(ke->modifiers());
     if (event->type() == QEvent::KeyPress) {
-        Form_KeyDown(code, static_cast<int>(ke->modifiers()));
+        if (pendingRelease_.active && pendingRelease_.code == code &&
+            ke->timestamp() - pendingRelease_.timestamp <= 1) {
+            // The release before this press was the X server repeating a held key.
+            pendingRelease_.active = false;
+            releaseTimer_->stop();
+        } else {
+            flushPendingRelease();
+        }
+        Form_KeyDown(code, shift);
     } else if (!ke->isAutoRepeat()) {
-        // X11 reports a held key as release and press pairs; only the press repeats.
-        Form_KeyUp(code, static_cast<int>(ke->modifiers()));
+        flushPendingRelease();
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            // X11 repeats a held key as release and press pairs with one time stamp, and Qt
+            // does not always see the pair together: a release waits a moment for its press.
+            pendingRelease_ = {true, code, shift, ke->timestamp()};
+            releaseTimer_->start();
+        } else {
+            Form_KeyUp(code, shift);
+        }
     }
     return ours;
+}
+
+void frmpiano::flushPendingRelease() {
+    if (!pendingRelease_.active) return;
+    pendingRelease_.active = false;
+    releaseTimer_->stop();
+    Form_KeyUp(pendingRelease_.code, pendingRelease_.shift);
 }
 
 bool frmpiano::eventFilter(QObject* watched, QEvent* event) {

@@ -138,6 +138,7 @@ private:
     void sendPianoNote(int index, bool on, uint8_t velocity);
     bool handleMouse(QObject* watched, QEvent* event);
     bool handleKey(QEvent* event);
+    void flushPendingRelease();
     QWidget* glideTargetAt(const QPointF& globalPos) const;
     void setPowerCaption(bool on);
     bool opensPopupMenu(const QWidget* w) const;
@@ -156,4 +157,13 @@ private:
 
     QPointer<QWidget> glideCurrent_;  // the control the pointer is over during a glide
     bool unloaded_ = false;
+
+    // A key release that may be half of an X11 repeat pair, held back a moment.
+    struct PendingRelease {
+        bool active = false;
+        int code = 0;
+        int shift = 0;
+        quint64 timestamp = 0;
+    } pendingRelease_;
+    QTimer* releaseTimer_ = nullptr;
 };

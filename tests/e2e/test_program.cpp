@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/toolkit/toolkit.h"
+#include "recorder/melodyfile.h"
 #include "support/audiocheck.h"
 
 namespace {
@@ -90,6 +91,30 @@ protected:
     QString window;
 };
 
+// A melody recorded from the keyboard shows what the program sent: a key held
+// while the X server repeats it is one note-on.
+TEST_F(Program, AHeldKeyIsRecordedAsOneNote) {
+    startProgram();
+    clickAt(90 + 300, 5160 + 150 + 180);  // the power switch
+    xdotool({QStringLiteral("key"), QStringLiteral("F4")});  // record on track 1
+    QTest::qWait(300);
+    xdotool({QStringLiteral("keydown"), QStringLiteral("q")});
+    QTest::qWait(800);  // long enough for the X server to repeat the key
+    xdotool({QStringLiteral("keyup"), QStringLiteral("q")});
+    QTest::qWait(200);
+    xdotool({QStringLiteral("key"), QStringLiteral("F4")});  // stop: "Mel 1" of track 1 is stored
+    QTest::qWait(300);
+    const auto melody = MyRec::readMelodyFile(folder.filePath(QStringLiteral("AutoRec0")));
+    ASSERT_TRUE(melody.has_value()) << "the melody file was not written";
+    int noteOns = 0;
+    for (int i = 0; i < melody->eventCount(); ++i) {
+        const uint32_t e = static_cast<uint32_t>(melody->events[i]);
+        if ((e & 0xFF) == 0x92 && ((e >> 8) & 0xFF) == 60) ++noteOns;
+    }
+    EXPECT_EQ(noteOns, 1);
+    clickAt(4920 + 1400, 6600 + 300);  // EXIT PROGRAM
+}
+
 TEST_F(Program, StartsPlaysFromTheKeyboardAndExitsKeepingItsSettings) {
     startProgram();
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Vemo.cfg")))) << "written at start-up";
@@ -107,7 +132,9 @@ TEST_F(Program, StartsPlaysFromTheKeyboardAndExitsKeepingItsSettings) {
 
     clickAt(4920 + 1400, 6600 + 300);  // EXIT PROGRAM
     // (the event loop of the waits above may already have seen it finish)
-    if (program.state() != QProcess::NotRunning) ASSERT_TRUE(program.waitForFinished(5000)) << "the program did not end";
+    if (program.state() != QProcess::NotRunning) {
+        ASSERT_TRUE(program.waitForFinished(5000)) << "the program did not end";
+    }
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     QFile cfg(folder.filePath(QStringLiteral("Vemo.cfg")));
