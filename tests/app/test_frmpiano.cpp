@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 
 #include "app/toolkit/toolkit.h"
+#include "recorder/autoplayer.h"
+#include "wave/waverecorder.h"
 #include "support/mainwindowfixture.h"
 
 namespace {
@@ -63,6 +65,12 @@ TEST_F(MainWindow, StartsLaidOutWithThePowerOff) {
     EXPECT_EQ(window->scrVolDrum->maximum(), 127);
     EXPECT_TRUE(window->scrVolDrum->invertedAppearance()) << "127 at the top";
     EXPECT_FALSE(window->tmrJoy->isActive());
+    EXPECT_FALSE(window->autoPlayer->tmrRec->isActive());
+    EXPECT_FALSE(window->autoPlayer->tmrPlay1->isActive());
+    EXPECT_FALSE(window->autoPlayer->tmrPlay2->isActive());
+    EXPECT_FALSE(window->waveRecorder->TmrWav->isActive());
+    for (QPushButton* b : window->waveRecorder->cmdWave) EXPECT_FALSE(b->isEnabled());
+    for (QPushButton* b : window->autoPlayer->chkAuto) EXPECT_FALSE(b->isEnabled());
     EXPECT_EQ(port->opens, 0);
 }
 

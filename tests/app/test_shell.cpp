@@ -126,6 +126,29 @@ TEST_F(Shell, WaveShortcutsDoNothingWhileTheirButtonIsDisabled) {
     for (QPushButton* b : wave.cmdWave) EXPECT_FALSE(b->isEnabled()) << "power OFF disables all four";
 }
 
+TEST_F(Shell, ExitWithAnUnsavedTakeAsksAfterTheSettingsAreSaved) {
+    powerOn();
+    auto& wave = *window->waveRecorder;
+    QTest::mouseClick(wave.cmdWave[2], Qt::LeftButton);  // record
+    QTest::qWait(300);
+    QTest::mouseClick(wave.cmdWave[1], Qt::LeftButton);  // stop
+    ASSERT_TRUE(wave.waveUnsaved()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    window->scrlTone->setValue(9);
+    QByteArray settingsWhenAsked;
+    dialogs.onShow = [&](const ScriptedDialogs::Shown& s) {
+        if (s.text != QStringLiteral("Save Current Recorded Music")) return;
+        QFile f(folders.file(QStringLiteral("Vemo.cfg")));
+        if (f.open(QIODevice::ReadOnly)) settingsWhenAsked = f.readAll();
+    };
+    dialogs.answer(MsgResult::No);
+    QTest::mouseClick(window->Command3, Qt::LeftButton);
+    ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("Save Current Recorded Music")});
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Info"));
+    EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(settingsWhenAsked.contains("Tone Piano=9")) << settingsWhenAsked.toStdString();
+    EXPECT_FALSE(QFile::exists(wave.tempWavePath())) << "the take is gone after No";
+}
+
 TEST_F(Shell, F12OpensTheChooserOnlyWithThePowerOn) {
     press(Qt::Key_F12);
     EXPECT_EQ(openWindows<frmTone>(), 0);

@@ -2,6 +2,7 @@
 
 MsgResult ScriptedDialogs::messageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) {
     shown.push_back({text, icon, buttons, title});
+    if (onShow) onShow(shown.back());
     if (buttons == MsgButtons::Ok) return MsgResult::Ok;
     if (answers.empty()) return MsgResult::No;
     const MsgResult r = answers.front();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "app/toolkit/dialogs.h"
@@ -24,6 +25,9 @@ public:
     void answer(MsgResult r) { answers.push_back(r); }
     void answerSave(const QString& path) { savePaths.push_back(path); }
     QStringList texts() const;
+
+    // Called as each message box shows, before it is answered.
+    std::function<void(const Shown&)> onShow;
 
     std::vector<Shown> shown;
     std::deque<MsgResult> answers;
