@@ -72,20 +72,12 @@ void BM_JoystickPollStrikeRelease(benchmark::State& state) {
 }
 BENCHMARK(BM_JoystickPollStrikeRelease);
 
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench_drums";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 // The poll on a 1 ms timer for two seconds, nothing played: the share of one
 // core it takes (process CPU time over wall time, event loop included) and
 // the ticks it got per second. First argument 0: the timer with an empty
 // handler, for comparison; 1: the poll. Second argument: the interval in ms.
 void BM_JoystickTimer1msCpu(benchmark::State& state) {
-    QCoreApplication& app = application();
+    QCoreApplication& app = *QCoreApplication::instance();
     const bool polling = state.range(0) == 1;
     Poller p;
     if (!p.ok) {
@@ -116,5 +108,3 @@ void BM_JoystickTimer1msCpu(benchmark::State& state) {
 BENCHMARK(BM_JoystickTimer1msCpu)->Args({0, 1})->Args({1, 1})->Args({1, 5})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -67,11 +67,3 @@ void BM_SendChannelMessage(benchmark::State& state) {
 BENCHMARK(BM_SendChannelMessage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -108,11 +108,3 @@ void BM_StatusQueryWhileRecording(benchmark::State& state) {
 BENCHMARK(BM_StatusQueryWhileRecording)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
