@@ -109,6 +109,14 @@ void GraphicButton::paintEvent(QPaintEvent*) {
         p.setPen(QPen(QColor(64, 64, 64), 1, Qt::DotLine));
         p.drawRect(r.adjusted(3, 3, -4, -4));
     }
+    if (!icon().isNull()) {
+        // A picture in the middle, pressed in with the button.
+        const QSize size = iconSize();
+        QRect place(QPoint(0, 0), size);
+        place.moveCenter(r.center() + (sunken ? QPoint(1, 1) : QPoint(0, 0)));
+        icon().paint(&p, place, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled,
+                     isChecked() ? QIcon::On : QIcon::Off);
+    }
     QString shown = text();
     shown.remove(QLatin1Char('\r'));
     if (shown.isEmpty()) return;
