@@ -18,7 +18,7 @@ TEST_F(MainWindowSound, PowerOnPlaysThroughTheSynthesizerAndExitSilencesIt) {
     QTest::qWait(800);
     const auto note = capture.stop();
     EXPECT_GT(rms(note), kAudibleRms);
-    EXPECT_NEAR(dominantFrequency(tail(note, 0.1)), 440.0, 13.0);
+    EXPECT_NEAR(dominantFrequency(tail(note, 0.3)), 440.0, 13.0);
 
     QTest::mouseClick(window->Command3, Qt::LeftButton);
     MonitorCapture after;

@@ -25,7 +25,7 @@ TEST(SynthSound, NoteSixtyNineSoundsAt440HzAndStopsAtPowerOff) {
     const auto note = playing.stop();
     ASSERT_GT(note.size(), 30000u);
     EXPECT_GT(rms(note), kAudibleRms);
-    EXPECT_NEAR(dominantFrequency(tail(note, 0.1)), 440.0, 440.0 * 0.03);
+    EXPECT_NEAR(dominantFrequency(tail(note, 0.3)), 440.0, 440.0 * 0.03);
 
     ASSERT_EQ(midi.closeMidiPort(), 0u);
     MonitorCapture after;

@@ -49,7 +49,7 @@ TEST(AutoPlayerSound, TheKeyQRecordedOnTrack1PlaysBackAsMiddleC) {
     ASSERT_TRUE(heard.start());
     QTest::mouseClick(panel.chkAuto[0], Qt::LeftButton);
     ASSERT_TRUE(state.track1Playing);
-    QTest::qWait(1000);  // the note plays from about 0.3 s to 1.0 s
+    QTest::qWait(1100);  // the note plays from about 0.3 s to 1.0 s
     QTest::mouseClick(panel.chkAuto[0], Qt::LeftButton);
     const auto samples = heard.stop();
     ASSERT_GT(samples.size(), 30000u);
@@ -58,7 +58,8 @@ TEST(AutoPlayerSound, TheKeyQRecordedOnTrack1PlaysBackAsMiddleC) {
     EXPECT_LT(rms(before), 0.001);
     const auto note = tail(samples, 0.35);
     EXPECT_GT(rms(note), 0.005);
-    EXPECT_NEAR(dominantFrequency(note), 261.6, 261.6 * 0.03);
+    const auto steady = tail(samples, 0.55);  // past the attack
+    EXPECT_NEAR(dominantFrequency(steady), 261.6, 261.6 * 0.03);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
     panel.setRecorderEnabled(false);
     midi.closeMidiPort();

@@ -15,7 +15,7 @@ MonitorCapture::~MonitorCapture() {
 bool MonitorCapture::start() {
     proc_.setProgram(QStringLiteral("parecord"));
     proc_.setArguments({QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                        QStringLiteral("--rate=44100"), QStringLiteral("--latency-msec=20"),
+                        QStringLiteral("--rate=44100"), QStringLiteral("--latency-msec=100"),
                         QStringLiteral("--device=vemo_null.monitor")});
     proc_.start();
     if (!proc_.waitForStarted(5000)) return false;
@@ -66,21 +66,34 @@ double magnitudeAt(const std::vector<double>& x, double f, int rate) {
 
 namespace {
 
+double peakIn(const std::vector<double>& x, double lo, double hi, double step, int rate, double* magnitude) {
+    double best = lo, bestMag = -1.0;
+    for (double f = lo; f <= hi; f += step) {
+        const double m = magnitudeAt(x, f, rate);
+        if (m > bestMag) bestMag = m, best = f;
+    }
+    if (magnitude) *magnitude = bestMag;
+    return best;
+}
+
 double peakOfStretch(const float* samples, size_t n, double fmin, double fmax, int rate) {
     std::vector<double> x(n);
     for (size_t i = 0; i < n; ++i) {
         const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / (n - 1));
         x[i] = samples[i] * hann;
     }
-    double best = fmin, bestMag = -1.0;
-    for (double f = fmin; f <= fmax; f += 1.0) {
-        const double m = magnitudeAt(x, f, rate);
-        if (m > bestMag) bestMag = m, best = f;
-    }
-    const double lo = best - 1.0, hi = best + 1.0;
-    for (double f = lo; f <= hi; f += 0.1) {
-        const double m = magnitudeAt(x, f, rate);
-        if (m > bestMag) bestMag = m, best = f;
+    double mag = 0.0;
+    double best = peakIn(x, fmin, fmax, 1.0, rate, &mag);
+    best = peakIn(x, best - 1.0, best + 1.0, 0.1, rate, &mag);
+    // A strong partial above a weaker fundamental (a flute's octave, say):
+    // the lowest of f/3 and f/2 that still carries a quarter of the peak's
+    // strength is the note.
+    for (int k : {3, 2}) {
+        const double guess = best / k;
+        if (guess < fmin) continue;
+        double m = 0.0;
+        const double f = peakIn(x, guess * 0.98, guess * 1.02, 0.1, rate, &m);
+        if (m >= 0.25 * mag) return f;
     }
     return best;
 }
@@ -88,15 +101,8 @@ double peakOfStretch(const float* samples, size_t n, double fmin, double fmax, i
 }  // namespace
 
 double dominantFrequency(const std::vector<float>& samples, double fmin, double fmax, int rate) {
-    // The median of the peaks of consecutive stretches of 0.2 s, so that one
-    // stretch spoilt by a gap in the sound (a loaded machine) does not decide.
-    const size_t stretch = static_cast<size_t>(rate) / 5;
-    const size_t count = std::min<size_t>(samples.size() / stretch, 5);
-    if (count == 0) return samples.size() >= 256 ? peakOfStretch(samples.data(), samples.size(), fmin, fmax, rate) : 0.0;
-    std::vector<double> peaks;
-    for (size_t i = 0; i < count; ++i) peaks.push_back(peakOfStretch(samples.data() + i * stretch, stretch, fmin, fmax, rate));
-    std::sort(peaks.begin(), peaks.end());
-    return peaks[peaks.size() / 2];
+    const size_t n = std::min(samples.size(), static_cast<size_t>(rate));
+    return n < 256 ? 0.0 : peakOfStretch(samples.data(), n, fmin, fmax, rate);
 }
 
 std::vector<float> tail(const std::vector<float>& samples, double fromSeconds, int rate) {

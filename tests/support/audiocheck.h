@@ -27,8 +27,12 @@ constexpr double kSilentRms = 0.0005;
 // Root mean square of the samples.
 double rms(const std::vector<float>& samples);
 
-// The frequency with the strongest component between fmin and fmax (Hz),
-// found to 0.1 Hz: the median over up to five Hann-windowed stretches of 0.2 s.
+// The pitch of a note between fmin and fmax (Hz), to 0.1 Hz, over the first
+// second of the samples (Hann window): the strongest component, or the
+// fundamental under it when that carries at least a quarter of its strength,
+// so that an instrument with a strong octave counts as its note. Give it
+// the steady part of a note: a piano's attack heard through the sound server
+// measures a few percent flat.
 double dominantFrequency(const std::vector<float>& samples, double fmin = 40.0, double fmax = 2000.0,
                          int rate = MonitorCapture::kRate);
 
