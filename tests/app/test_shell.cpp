@@ -238,6 +238,24 @@ TEST_F(Shell, EachMenuItemOpensItsWindowAndTheMainWindowWaits) {
     EXPECT_TRUE(openWindow<frmAbout>() == nullptr);
 }
 
+TEST_F(Shell, SavedDrumKeysChangeThePadsAndTheSettingsFile) {
+    window->mnuPopup[0]->trigger();
+    frmkey* keys = openWindow<frmkey>();
+    ASSERT_NE(keys, nullptr);
+    keys->cbDrumSnd[0]->setCurrentIndex(21);  // "Cowbell"
+    QTest::mouseClick(keys->cmdAct[1], Qt::LeftButton);  // "&Save Setting"
+    QTest::qWait(10);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->cmdDrum[0]->text(), QStringLiteral("Cowbell\n\r(INSERT)"));
+    QFile cfg(folders.file(QStringLiteral("Vemo.cfg")));
+    ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(cfg.readAll().contains("Key 0=21"));
+    powerOn();
+    takeSent();
+    QTest::keyClick(window.get(), Qt::Key_Insert);
+    EXPECT_EQ(takeSent(), std::vector<MidiShortMessage>{noteOn(9, 56, 64)});
+}
+
 TEST_F(Shell, F1OpensTheAboutWindowWithThePowerOn) {
     powerOn();
     press(Qt::Key_F1);
