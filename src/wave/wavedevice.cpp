@@ -13,6 +13,19 @@ namespace {
 
 constexpr int kBufferFrames = 1024;  // one SDL buffer: about 23 ms at 44100
 
+// Opens SDL's default capture or playback device in 16-bit samples of the
+// format, queued (no callback): 0 when there is none.
+SDL_AudioDeviceID openDefaultDevice(const WaveFormat& format, bool capture) {
+    SDL_AudioSpec want{};
+    SDL_AudioSpec have{};
+    want.freq = format.samplesPerSec;
+    want.format = AUDIO_S16SYS;
+    want.channels = static_cast<Uint8>(format.channels);
+    want.samples = kBufferFrames;
+    want.callback = nullptr;
+    return SDL_OpenAudioDevice(nullptr, capture ? 1 : 0, &want, &have, 0);
+}
+
 }  // namespace
 
 QString waveErrorText(uint32_t code) {
@@ -76,16 +89,9 @@ uint32_t RecordingDevice::open() {
 }
 
 uint32_t RecordingDevice::openCapture() {
-    SDL_AudioSpec want{};
-    SDL_AudioSpec have{};
-    want.freq = format_.samplesPerSec;
-    want.format = AUDIO_S16SYS;
-    want.channels = static_cast<Uint8>(format_.channels);
-    want.samples = kBufferFrames;
-    want.callback = nullptr;  // SDL queues what it captures; drain() takes it
-    // The default source: on a desktop the user picks it (the output's monitor
-    // records the synthesizer itself).
-    device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+    // SDL queues what it captures; drain() takes it. The default source: on a
+    // desktop the user picks it (the output's monitor records the synthesizer itself).
+    device_ = openDefaultDevice(format_, true);
     return device_ != 0 ? WaveOk : WaveNoRecordingDevice;
 }
 
@@ -249,14 +255,7 @@ uint32_t PlaybackDevice::play() {
     if (playing_) return WaveOk;
     if (device_ == 0) {
         if (!sdl_.ensure()) return WaveNoPlaybackDevice;
-        SDL_AudioSpec want{};
-        SDL_AudioSpec have{};
-        want.freq = format_.samplesPerSec;
-        want.format = AUDIO_S16SYS;
-        want.channels = static_cast<Uint8>(format_.channels);
-        want.samples = kBufferFrames;
-        want.callback = nullptr;  // fed with SDL_QueueAudio by refill()
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        device_ = openDefaultDevice(format_, false);  // fed with SDL_QueueAudio by refill()
         if (device_ == 0) return WaveNoPlaybackDevice;
     }
     if (position_ >= frames_) {
