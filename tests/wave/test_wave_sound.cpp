@@ -22,37 +22,16 @@
 #include "support/testfolders.h"
 #include "wave/waverecorder.h"
 #include "wavefiles.h"
+#include "wavepanel.h"
 
 namespace {
 
-using Buttons = std::array<bool, 4>;  // Play, Stop, Record, Save
 constexpr Buttons kRecording{false, true, false, false};
 constexpr Buttons kAfterStop{true, false, true, true};
 constexpr Buttons kPlaying{false, true, false, true};
 constexpr uint32_t kOneBuffer = 1024 * 4;  // one SDL capture buffer of 16-bit stereo frames
 
-class WaveSoundTest : public ::testing::Test {
-protected:
-    WaveSoundTest() {
-        frame = new QGroupBox(QStringLiteral("WAVE Recorder  "), &window);
-        toolkit::placeTwips(frame, 0, 6480, 4815, 735);
-        rec = std::make_unique<WaveRecorder>(frame, state, dialogs, folders.tempFolder());
-        window.show();
-    }
-    Buttons buttons() const {
-        Buttons b{};
-        for (size_t i = 0; i < 4; ++i) b[i] = rec->cmdWave[i]->isEnabled();
-        return b;
-    }
-    void click(int index) { QTest::mouseClick(rec->cmdWave[static_cast<size_t>(index)], Qt::LeftButton); }
-
-    TestFolders folders;
-    AppState state;
-    ScriptedDialogs dialogs;
-    QWidget window;
-    QGroupBox* frame = nullptr;
-    std::unique_ptr<WaveRecorder> rec;
-};
+class WaveSoundTest : public WavePanelFixture {};
 
 // The byte count on the first line of the display.
 qint64 recordedBytes(const QString& status) {
@@ -110,19 +89,7 @@ TEST_F(WaveSoundTest, RecordCapturesTheToneFromTheMonitorAndPlayPlaysItBack) {
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
 
     const WaveHeader h = readWaveHeader(rec->tempWavePath());
-    EXPECT_EQ(h.riff, QByteArray("RIFF"));
-    EXPECT_EQ(h.wave, QByteArray("WAVE"));
-    EXPECT_EQ(h.fmt, QByteArray("fmt "));
-    EXPECT_EQ(h.fmtSize, 16u);
-    EXPECT_EQ(h.formatTag, 1u);  // PCM
-    EXPECT_EQ(h.channels, 2u);
-    EXPECT_EQ(h.sampleRate, 44100u);
-    EXPECT_EQ(h.byteRate, 176400u);
-    EXPECT_EQ(h.blockAlign, 4u);
-    EXPECT_EQ(h.bitsPerSample, 16u);
-    EXPECT_EQ(h.data, QByteArray("data"));
-    EXPECT_EQ(h.riffSize, 36 + h.dataSize);
-    EXPECT_EQ(h.fileSize, 44 + static_cast<qint64>(h.dataSize));
+    expectCanonicalPcmHeader(h);
     // 2 s (352,800 bytes, or the time measured) with nothing dropped: the data
     // arrives in whole buffers, so each end of the stretch is known to one buffer.
     EXPECT_NEAR(static_cast<double>(h.dataSize - firstBytes), capturedMs * 176.4, 2 * kOneBuffer)

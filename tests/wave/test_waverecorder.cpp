@@ -21,10 +21,10 @@
 #include "support/testfolders.h"
 #include "wave/waverecorder.h"
 #include "wavefiles.h"
+#include "wavepanel.h"
 
 namespace {
 
-using Buttons = std::array<bool, 4>;  // Play, Stop, Record, Save
 constexpr Buttons kPowerOff{false, false, false, false};
 constexpr Buttons kBeforeFirstTake{false, false, true, false};
 constexpr Buttons kRecording{false, true, false, false};
@@ -34,23 +34,9 @@ constexpr Buttons kPlaying{false, true, false, true};
 const QString kNewRecord = QStringLiteral("New Record?, No To Save / Yes For New Record");
 const QString kSaveCurrent = QStringLiteral("Save Current Recorded Music");
 
-class WaveRecorderTest : public ::testing::Test {
+class WaveRecorderTest : public WavePanelFixture {
 protected:
-    explicit WaveRecorderTest(const QString& tempFolder = QString()) {
-        temp = tempFolder.isNull() ? folders.tempFolder() : tempFolder;
-        frame = new QGroupBox(QStringLiteral("WAVE Recorder  "), &window);
-        toolkit::placeTwips(frame, 0, 6480, 4815, 735);
-        rec = std::make_unique<WaveRecorder>(frame, state, dialogs, temp);
-        window.resize(toolkit::px(7815), toolkit::px(7275));
-        window.show();
-    }
-
-    Buttons buttons() const {
-        Buttons b{};
-        for (size_t i = 0; i < 4; ++i) b[i] = rec->cmdWave[i]->isEnabled();
-        return b;
-    }
-    void click(int index) { QTest::mouseClick(rec->cmdWave[static_cast<size_t>(index)], Qt::LeftButton); }
+    explicit WaveRecorderTest(const QString& tempFolder = QString()) : WavePanelFixture(tempFolder) {}
     // Waits at least `ms`, and until the device has delivered something.
     void waitForSound(int ms) {
         QTest::qWait(ms);
@@ -76,13 +62,6 @@ protected:
         EXPECT_LE(dialogs.shown.back().text.size(), 31);
     }
 
-    TestFolders folders;
-    QString temp;
-    AppState state;
-    ScriptedDialogs dialogs;
-    QWidget window;
-    QGroupBox* frame = nullptr;
-    std::unique_ptr<WaveRecorder> rec;
 };
 
 ::testing::AssertionResult isTake(const QString& path) {

@@ -44,20 +44,8 @@ TEST_F(WaveRecProcTest, RecordingInBytesSavesAWaveFileOfThatLength) {
     ASSERT_EQ(proc.mciCommand(QStringLiteral("close mysound")), 0u);
 
     const WaveHeader h = readWaveHeader(path);
-    EXPECT_EQ(h.riff, QByteArray("RIFF"));
-    EXPECT_EQ(h.wave, QByteArray("WAVE"));
-    EXPECT_EQ(h.fmt, QByteArray("fmt "));
-    EXPECT_EQ(h.fmtSize, 16u);
-    EXPECT_EQ(h.formatTag, 1u);
-    EXPECT_EQ(h.channels, 2u);
-    EXPECT_EQ(h.sampleRate, 44100u);
-    EXPECT_EQ(h.byteRate, 176400u);
-    EXPECT_EQ(h.blockAlign, 4u);
-    EXPECT_EQ(h.bitsPerSample, 16u);
-    EXPECT_EQ(h.data, QByteArray("data"));
+    expectCanonicalPcmHeader(h);
     EXPECT_EQ(h.dataSize, static_cast<uint32_t>(bytes));
-    EXPECT_EQ(h.riffSize, 36u + h.dataSize);
-    EXPECT_EQ(h.fileSize, 44 + bytes);
     EXPECT_TRUE(dialogs.shown.empty());
     // The scratch file of the recording is gone with the device.
     EXPECT_EQ(QDir(folders.tempFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 0);

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "wavefiles.h"
 
 #include <QFile>
@@ -93,4 +95,20 @@ std::vector<float> monoMix(const WaveFile& w) {
         out[i] = sum / static_cast<float>(w.channels) / 32768.0f;
     }
     return out;
+}
+
+void expectCanonicalPcmHeader(const WaveHeader& h) {
+    EXPECT_EQ(h.riff, QByteArray("RIFF"));
+    EXPECT_EQ(h.wave, QByteArray("WAVE"));
+    EXPECT_EQ(h.fmt, QByteArray("fmt "));
+    EXPECT_EQ(h.fmtSize, 16u);
+    EXPECT_EQ(h.formatTag, 1u);  // PCM
+    EXPECT_EQ(h.channels, 2u);
+    EXPECT_EQ(h.sampleRate, 44100u);
+    EXPECT_EQ(h.byteRate, 176400u);
+    EXPECT_EQ(h.blockAlign, 4u);
+    EXPECT_EQ(h.bitsPerSample, 16u);
+    EXPECT_EQ(h.data, QByteArray("data"));
+    EXPECT_EQ(h.riffSize, 36u + h.dataSize);
+    EXPECT_EQ(h.fileSize, 44 + static_cast<qint64>(h.dataSize));
 }

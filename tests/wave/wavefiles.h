@@ -24,6 +24,9 @@ struct WaveHeader {
     qint64 fileSize = 0;
 };
 WaveHeader readWaveHeader(const QString& path);
+// Expects the header of a 16-bit stereo PCM file at 44100 per second whose
+// sizes agree with its data.
+void expectCanonicalPcmHeader(const WaveHeader& h);
 
 // Writes a sine tone, 16-bit stereo at 44100, as a WAVE file.
 bool writeToneWave(const QString& path, double frequency, double seconds, double amplitude = 0.5);
