@@ -311,7 +311,7 @@ void frmpiano::chkStatus_Click() {
         state_.powerOn = false;
         setPowerCaption(false);
         setBackColor(chkStatus, kPowerOff);
-        for (int i = 0; i < kPianoKeyCount; ++i) SetActiveCmdBackColor(i, false);
+        clearHeldInput();
     } else {
         toolkit::setCheckedQuietly(chkStatus, true);
         setPowerCaption(true);
@@ -347,9 +347,46 @@ int frmpiano::pianoKeyIndex(const QObject* w) const {
     return -1;
 }
 
-void frmpiano::sendPianoNote(int index, bool on, uint8_t velocity) {
+// Sounds key `index` by the rule of the moment and remembers the note for its release.
+void frmpiano::startPianoNote(int index, SoundingNotes& source) {
     const uint8_t note = noteNumber(keyTable_[index], state_.currentOctave, state_.toneShift);
-    midi_.sendChannelMessage(on ? 144 : 128, 0, note, velocity);
+    source.start(index, note);
+    midi_.sendChannelMessage(144, 0, note, state_.pianoVelocity);
+}
+
+// The note-off goes to the note the key's note-on sent, even when the octave or
+// the tone changed while it was held; with reverb on the note is let ring. A key
+// that sounds nothing from `source` sends nothing. True when it was sounding.
+bool frmpiano::stopPianoNote(int index, SoundingNotes& source, uint8_t velocity) {
+    const std::optional<uint8_t> note = source.stop(index);
+    if (note && state_.reverbOn == 0) midi_.sendChannelMessage(128, 0, *note, velocity);
+    return note.has_value();
+}
+
+// A mouse release ends the note of the key that reports it, then any other the
+// glide still sounds (the release came before the pointer's move off that key),
+// and shows that key unpressed unless the computer keyboard holds it.
+void frmpiano::releaseMouseNotes(int first) {
+    if (first >= 0) stopPianoNote(first, mouseNotes_, state_.pianoVelocity);
+    for (int i = 0; i < kPianoKeyCount; ++i) {
+        if (stopPianoNote(i, mouseNotes_, state_.pianoVelocity) && !keyTable_[i].pressed) {
+            SetActiveCmdBackColor(i, false);
+        }
+    }
+}
+
+// With the power OFF nothing is held any more: the keys and pads forget their
+// held state and show their normal colours, so each sounds at its next press.
+void frmpiano::clearHeldInput() {
+    for (PianoKey& key : keyTable_) key.pressed = false;
+    for (DrumPad& pad : drumPads_) pad.pressed = false;
+    keyNotes_.clear();
+    mouseNotes_.clear();
+    state_.glideActive = false;
+    state_.drumMouseHeld = false;
+    glideCurrent_ = nullptr;
+    for (int i = 0; i < kPianoKeyCount; ++i) SetActiveCmdBackColor(i, false);
+    for (int i = 0; i < kDrumPadCount; ++i) setPadColor(i, false);
 }
 
 void frmpiano::SetActiveCmdBackColor(int index, bool active) {
@@ -371,7 +408,7 @@ void frmpiano::Form_KeyDown(int keyCode, int /*shift*/) {
         if (keyTable_[i].keyCode == keyCode) {
             if (keyTable_[i].pressed) return;  // a held key's repeat plays nothing
             keyTable_[i].pressed = true;
-            sendPianoNote(i, true, state_.pianoVelocity);
+            startPianoNote(i, keyNotes_);
             SetActiveCmdBackColor(i, true);
         }
         if (i < kDrumPadCount && drumPads_[i].keyCode == keyCode) {
@@ -387,7 +424,7 @@ void frmpiano::Form_KeyUp(int keyCode, int /*shift*/) {
     for (int i = 0; i < kPianoKeyCount; ++i) {
         if (keyTable_[i].keyCode == keyCode) {
             keyTable_[i].pressed = false;
-            if (state_.reverbOn == 0) sendPianoNote(i, false, 0);
+            stopPianoNote(i, keyNotes_, 0);
             SetActiveCmdBackColor(i, false);
         }
         if (i < kDrumPadCount && drumPads_[i].keyCode == keyCode) {
@@ -404,7 +441,7 @@ void frmpiano::Command1_MouseDown(int index, int button) {
         glideCurrent_ = Command1[index];
         state_.glideActive = true;
         SetActiveCmdBackColor(index, true);
-        sendPianoNote(index, true, state_.pianoVelocity);
+        startPianoNote(index, mouseNotes_);
     }
     if (button == 2) showPopupMenu();
 }
@@ -412,7 +449,7 @@ void frmpiano::Command1_MouseDown(int index, int button) {
 void frmpiano::Command1_MouseUp(int index, int /*button*/) {
     if (!state_.powerOn) return;
     for (int i = 0; i < kPianoKeyCount; ++i) SetActiveCmdBackColor(i, false);
-    if (state_.reverbOn == 0) sendPianoNote(index, false, state_.pianoVelocity);
+    releaseMouseNotes(index);
     state_.glideActive = false;
     glideCurrent_ = nullptr;
 }
@@ -421,7 +458,7 @@ void frmpiano::mouseuphover(QWidget* window) {
     const int key = pianoKeyIndex(window);
     if (key >= 0) {
         SetActiveCmdBackColor(key, false);
-        if (state_.reverbOn == 0) sendPianoNote(key, false, 0);
+        stopPianoNote(key, mouseNotes_, 0);
     }
     const int pad = drumPadIndex(window);
     if (pad >= 0) setPadColor(pad, false);
@@ -432,7 +469,7 @@ void frmpiano::mousedownhover(QWidget* window) {
     if (key >= 0) {
         SetActiveCmdBackColor(key, true);
         Command1[key]->setFocus(Qt::MouseFocusReason);
-        sendPianoNote(key, true, state_.pianoVelocity);
+        startPianoNote(key, mouseNotes_);
     }
     const int pad = drumPadIndex(window);
     if (pad >= 0) {
@@ -487,8 +524,18 @@ void frmpiano::cmdDrum_MouseUp(int index, int /*button*/) {
     state_.drumMouseHeld = false;
     if (!state_.powerOn) return;
     setPadColor(index, false);
+    releaseMouseNotes(-1);
     state_.glideActive = false;
     glideCurrent_ = nullptr;
+}
+
+// While the left button holds a glide, the other buttons do nothing: a right
+// click opens no menu (it would take the left release and leave the note on)
+// and its release does not end the glide. Letting go of the left button does.
+bool frmpiano::otherButtonDuringGlide(const QMouseEvent& me) const {
+    const bool buttonEvent = me.type() == QEvent::MouseButtonPress || me.type() == QEvent::MouseButtonDblClick ||
+                       me.type() == QEvent::MouseButtonRelease;
+    return buttonEvent && state_.glideActive && me.button() != Qt::LeftButton && (me.buttons() & Qt::LeftButton);
 }
 
 QWidget* frmpiano::glideTargetAt(const QPointF& globalPos) const {
@@ -500,6 +547,7 @@ bool frmpiano::handleMouse(QObject* watched, QEvent* event) {
     const int key = pianoKeyIndex(watched);
     const int pad = drumPadIndex(watched);
     if (key < 0 && pad < 0) return false;
+    if (otherButtonDuringGlide(*me)) return true;
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:

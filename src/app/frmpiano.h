@@ -20,6 +20,7 @@ class Dialogs;
 class QAction;
 class QGroupBox;
 class QMenu;
+class QMouseEvent;
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -135,7 +136,11 @@ private:
     int drumPadIndex(const QObject* w) const;
     void strikePad(int index);
     void setPadColor(int index, bool struck);
-    void sendPianoNote(int index, bool on, uint8_t velocity);
+    void startPianoNote(int index, SoundingNotes& source);
+    bool stopPianoNote(int index, SoundingNotes& source, uint8_t velocity);
+    void releaseMouseNotes(int first);
+    void clearHeldInput();
+    bool otherButtonDuringGlide(const QMouseEvent& me) const;
     bool handleMouse(QObject* watched, QEvent* event);
     bool handleKey(QEvent* event);
     void flushPendingRelease();
@@ -156,6 +161,8 @@ private:
     InstrumentCatalogue catalogue_{};
 
     QPointer<QWidget> glideCurrent_;  // the control the pointer is over during a glide
+    SoundingNotes keyNotes_;    // notes sounded by keys held on the computer keyboard
+    SoundingNotes mouseNotes_;  // notes sounded by the mouse and its glide
     bool unloaded_ = false;
 
     // A key release that may be half of an X11 repeat pair, held back a moment.

@@ -46,3 +46,10 @@ int pianoKeyForCode(const KeyTable& table, int keyCode) {
     }
     return -1;
 }
+
+std::optional<uint8_t> SoundingNotes::stop(int key) {
+    const int16_t note = notes_[key];
+    if (note == kNone) return std::nullopt;
+    notes_[key] = kNone;
+    return static_cast<uint8_t>(note);
+}

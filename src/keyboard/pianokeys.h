@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // One of the 37 on-screen piano keys and the computer key that plays it.
 struct PianoKey {
@@ -24,3 +25,20 @@ uint8_t noteNumber(const PianoKey& k, int16_t currentOctave, uint8_t toneShift);
 
 // Index of the key played by a virtual-key code, or -1.
 int pianoKeyForCode(const KeyTable& table, int keyCode);
+
+// The note each piano key is sounding from one source (the computer keyboard,
+// or the mouse), so that a key's note-off goes to the note its note-on sent,
+// whatever the octave or the tone did in between.
+class SoundingNotes {
+public:
+    SoundingNotes() { clear(); }
+
+    void start(int key, uint8_t note) { notes_[key] = note; }
+    // The note key `key` was sounding, now forgotten; nothing when it sounded none.
+    std::optional<uint8_t> stop(int key);
+    void clear() { notes_.fill(kNone); }
+
+private:
+    static constexpr int16_t kNone = -1;
+    std::array<int16_t, kPianoKeyCount> notes_;
+};
