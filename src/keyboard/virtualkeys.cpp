@@ -1,15 +1,19 @@
 #include "keyboard/virtualkeys.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 
 namespace {
 
-// X11 and Wayland scan codes are Linux input codes + 8.
+// The scan codes of Linux's platforms (X11, Wayland, the console's evdev and
+// libinput) are Linux input codes + 8.
 constexpr unsigned kEvdevOffset = 8;
 
+constexpr int kOem102 = 226;   // the extra key left of Z on 102-key (ISO) keyboards
+constexpr int kAbntC1 = 193;   // the extra key right of the full stop on Brazilian and Japanese keyboards
+
 // Virtual-key code of a Linux input code for the keys whose place matters:
-// letters, digits and punctuation by their US-layout positions.
+// letters, digits and punctuation by their US-layout positions, and the
+// extra keys of other keyboards, which no table uses, whatever they print.
 int positionalKey(unsigned evdev) {
     static const char kTopRow[] = "QWERTYUIOP";   // 16..25
     static const char kHomeRow[] = "ASDFGHJKL";   // 30..38
@@ -31,6 +35,8 @@ int positionalKey(unsigned evdev) {
         case 51: return 188;  // comma
         case 52: return 190;  // full stop
         case 53: return 191;  // slash
+        case 86: return kOem102;  // "<>", "\|" or whatever the layout puts there
+        case 89: return kAbntC1;  // "/?" on Brazilian, "\_" on Japanese keyboards
         default: return 0;
     }
 }
@@ -71,9 +77,12 @@ int fromQtKey(int key, bool keypad) {
         // Punctuation by the US-layout key that carries it.
         case Qt::Key_Semicolon: case Qt::Key_Colon: return 186;
         case Qt::Key_Equal: return 187;
-        case Qt::Key_Comma: case Qt::Key_Less: return 188;
+        case Qt::Key_Comma: return 188;
         case Qt::Key_Underscore: return 189;
-        case Qt::Key_Greater: return 190;
+        // "<" and ">" are the ISO key's own characters on most European layouts;
+        // without a position they cannot be told from a US comma or full stop
+        // with Shift, so they play nothing.
+        case Qt::Key_Less: case Qt::Key_Greater: return kOem102;
         case Qt::Key_Question: return 191;
         case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return 192;
         case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 219;
@@ -107,9 +116,12 @@ int virtualKeyFrom(int qtKey, bool keypad, unsigned nativeScanCode) {
 }
 
 int virtualKeyFromEvent(const QKeyEvent& event) {
-    bool native = false;
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) native = true;
-    return virtualKeyFrom(event.key(), event.modifiers().testFlag(Qt::KeypadModifier),
-                          native ? event.nativeScanCode() : 0u);
+#ifdef Q_OS_LINUX
+    // Every Linux platform that reads a keyboard gives input code + 8, or 0
+    // when it knows no position (VNC, keys made up by a program).
+    const unsigned scanCode = event.nativeScanCode();
+#else
+    const unsigned scanCode = 0;
+#endif
+    return virtualKeyFrom(event.key(), event.modifiers().testFlag(Qt::KeypadModifier), scanCode);
 }

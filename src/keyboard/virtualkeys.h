@@ -12,9 +12,10 @@ constexpr int kF1 = 112;      // .. 123 for F12
 }  // namespace vk
 
 // The virtual-key code of a key event, 0 when it has none. Keys that the
-// platform reports by position (X11 and Wayland scan codes) are mapped by
-// their place on a US keyboard, so that other layouts play the same rows;
-// otherwise the Qt key decides.
+// platform reports by position (X11, Wayland and console scan codes) are
+// mapped by their place on a US keyboard, so that other layouts play the same
+// rows; the extra keys of ISO, Brazilian and Japanese keyboards play nothing.
+// Otherwise the Qt key decides.
 int virtualKeyFromEvent(const QKeyEvent& event);
 
 // The same from the parts of an event.

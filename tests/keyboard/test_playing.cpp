@@ -157,4 +157,36 @@ TEST_F(Playing, KeysOutsideTheTablesSendNothing) {
     for (const auto& k : window->keyTable()) EXPECT_FALSE(k.pressed);
 }
 
+TEST_F(Playing, TheKeyLeftOfZPlaysNothingOnEveryLayout) {
+    // As the X server reports keys: X11 key code = Linux input code + 8.
+    struct Case {
+        const char* layout;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        quint32 scanCode;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"German <", Qt::Key_Less, Qt::NoModifier, 94, "<"},
+        {"German >", Qt::Key_Greater, Qt::NoModifier, 94, ">"},
+        {"British \\", Qt::Key_Backslash, Qt::NoModifier, 94, "\\"},
+        {"British |", Qt::Key_Bar, Qt::NoModifier, 94, "|"},
+        {"no position", Qt::Key_Less, Qt::NoModifier, 0, "<"},
+    };
+    for (const Case& c : cases) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent ev(type, c.key, c.mods, c.scanCode, 0, 0, QString::fromLatin1(c.text));
+            QApplication::sendEvent(window.get(), &ev);
+        }
+        EXPECT_TRUE(takeSent().empty()) << c.layout;
+        for (int i = 0; i < kPianoKeyCount; ++i) EXPECT_NE(backColor(window->Command1[i]), 0xFF0000u) << c.layout;
+    }
+    // Positions still count: the French ";" sits where the US comma is and plays its G.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Semicolon, Qt::NoModifier, 59, 0, 0, QStringLiteral(";"));
+    QApplication::sendEvent(window.get(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Semicolon, Qt::NoModifier, 59, 0, 0, QStringLiteral(";"));
+    QApplication::sendEvent(window.get(), &release);
+    EXPECT_EQ(takeSent(), (std::vector<MidiShortMessage>{noteOn(0, 55, 64), noteOff(0, 55, 0)}));
+}
+
 }  // namespace

@@ -49,4 +49,22 @@ TEST(VirtualKeys, ByPositionWhateverTheLayout) {
     EXPECT_EQ(virtualKeyFrom(Qt::Key_1, true, x11(79)), 97);
 }
 
+TEST(VirtualKeys, TheKeyLeftOfZOnEuropeanKeyboardsIsNoPianoKey) {
+    // The ISO "<>" key (Linux input code 86) carries "<", ">", "\" or "|" by
+    // layout; by its place it is the extra key of 102-key keyboards, whatever it prints.
+    constexpr int kOem102 = 226;
+    for (int qtKey : {Qt::Key_Less, Qt::Key_Greater, Qt::Key_Backslash, Qt::Key_Bar, Qt::Key_unknown}) {
+        EXPECT_EQ(virtualKeyFrom(qtKey, false, x11(86)), kOem102) << std::hex << qtKey;
+    }
+    // The Brazilian "/?" key and the Japanese "\_" key beside the right Shift, likewise.
+    EXPECT_EQ(virtualKeyFrom(Qt::Key_Slash, false, x11(89)), 193);
+    EXPECT_EQ(virtualKeyFrom(Qt::Key_Backslash, false, x11(89)), 193);
+    // The same two characters on a US keyboard's comma and full stop keep their keys.
+    EXPECT_EQ(virtualKeyFrom(Qt::Key_Less, false, x11(51)), 188);
+    EXPECT_EQ(virtualKeyFrom(Qt::Key_Greater, false, x11(52)), 190);
+    // Without a position, "<" and ">" cannot be told from the ISO key: they play nothing.
+    EXPECT_EQ(virtualKeyFrom(Qt::Key_Less, false, 0), kOem102);
+    EXPECT_EQ(virtualKeyFrom(Qt::Key_Greater, false, 0), kOem102);
+}
+
 }  // namespace
