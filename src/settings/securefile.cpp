@@ -13,6 +13,9 @@ namespace {
 // load into memory or to rewrite.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
+// The UTF-8 byte-order mark some editors put in front of a text file.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -93,7 +96,12 @@ SecureFile::SecureFile(QString path) : path_(std::move(path)) {
         unreadable_ = true;
         return;
     }
+    // The mark is no part of the first line: without it "[SETINGAN UTAMA]" is a section.
     qsizetype start = 0;
+    if (all.startsWith(kByteOrderMark)) {
+        byteOrderMark_ = true;
+        start = 3;
+    }
     while (start < all.size()) {
         qsizetype nl = all.indexOf('\n', start);
         const qsizetype end = nl < 0 ? all.size() : nl + 1;
@@ -222,12 +230,9 @@ bool SecureFile::save() {
         if (!file.open(QIODevice::WriteOnly)) {
             reason = file.errorString();
         } else {
-            bool written = true;
-            for (const QByteArray& line : lines_) {
-                if (file.write(line) != line.size()) {
-                    written = false;
-                    break;
-                }
+            bool written = !byteOrderMark_ || file.write(kByteOrderMark, 3) == 3;
+            for (qsizetype i = 0; written && i < lines_.size(); ++i) {
+                written = file.write(lines_[i]) == lines_[i].size();
             }
             // commit() renames even when its own final flush failed (a full
             // disk), so the flush is checked here first.

@@ -7,7 +7,8 @@
 // The settings file in the profile (INI) format: "[Section]" lines, then
 // "Key=Value" lines. Sections and keys are matched ignoring letter case; the
 // first of several equal sections or keys is the one read and written.
-// Values are read with the blanks at either end removed.
+// Values are read with the blanks at either end removed. A UTF-8 byte-order
+// mark at the start of the file is skipped on reading and kept on writing.
 //
 // The file is read once when the object is made. Reads answer from that
 // copy; writes change the copy, and save() puts it back on disk in one
@@ -50,5 +51,6 @@ private:
     QString path_;
     QList<QByteArray> lines_;  // each with its own line ending; the last may have none
     bool unreadable_ = false;  // exists but could not be read: never replaced
+    bool byteOrderMark_ = false;  // the file starts with UTF-8's mark, written back in front
     bool changed_ = false;
 };

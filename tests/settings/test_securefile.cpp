@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include "filetools.h"
+#include "midi/instruments.h"
 #include "settings/securefile.h"
+#include "settings/settings.h"
 #include "support/testfolders.h"
 
 namespace {
@@ -126,6 +128,65 @@ TEST(SecureFile, WriteCreatesTheFileWithTheLineEndingsOfItsKind) {
     windows.writeInteger(kMain, QStringLiteral("Oktave"), 2);
     ASSERT_TRUE(windows.save());
     EXPECT_EQ(readBytes(path), QByteArray("[SETINGAN UTAMA]\r\nReverb=1\r\nOktave=2\r\n"));
+}
+
+TEST(SecureFile, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting) {
+    // A settings file saved by an editor that marks UTF-8, with CR LF endings.
+    const QByteArray bom = "\xEF\xBB\xBF";
+    QByteArray drumKeys;
+    for (int pad = 0; pad < 16; ++pad) drumKeys += "Key " + QByteArray::number(pad) + "=" + QByteArray::number(pad + 20) + "\r\n";
+    auto file = [&](const char* oktave) {
+        return bom + "[SETINGAN UTAMA]\r\n"
+                     "Instrument=Trumpet\r\n"
+                     "Tone Piano=3\r\n"
+                     "Volume Piano=100\r\n"
+                     "Volume Drum=90\r\n"
+                     "Lihat Keys Piano=0\r\n"
+                     "Reverb=0\r\n"
+                     "Oktave=" + oktave + "\r\n"
+                     "\r\n"
+                     "[SETINGAN DRUM KEYS]\r\n"
+                     "Key Type=-1\r\n" + drumKeys +
+               "\r\n"
+               "[MIDI OUT]\r\n"
+               "Port=\r\n"
+               "SoundFont=\r\n";
+    };
+    TestFolders folders;
+    const AppPaths paths = folders.paths();
+    writeBytes(paths.settingsFile(), file("2"));
+
+    AppState state;
+    DrumPadTable pads{};
+    buildDrumPads(pads);
+    QString instrument;
+    loadSettings(paths, buildInstrumentCatalogue(), state, pads, instrument);
+    EXPECT_EQ(instrument, QStringLiteral("Trumpet"));
+    EXPECT_EQ(state.currentProgram, 56);
+    EXPECT_EQ(state.toneShift, 3);
+    EXPECT_EQ(state.pianoVelocity, 100);
+    EXPECT_EQ(state.drumVelocity, 90);
+    EXPECT_EQ(state.showKeyLetters, 0);
+    EXPECT_EQ(state.reverbOn, 0);
+    EXPECT_EQ(state.currentOctave, 2);
+    EXPECT_TRUE(pads[0].inputKind);
+    EXPECT_EQ(pads[15].soundIndex, 35);
+
+    state.currentOctave = -1;
+    ASSERT_TRUE(saveSettings(paths, state, pads, instrument));
+    EXPECT_EQ(readBytes(paths.settingsFile()), file("-1")) << "one main section, the mark still first";
+
+    // A file that holds nothing but the mark keeps it in front of what is added.
+    const QString path = folders.file(QStringLiteral("other.cfg"));
+    writeBytes(path, bom);
+    SecureFile empty(path);
+    EXPECT_FALSE(empty.hasKey(QStringLiteral("S"), QStringLiteral("K")));
+    empty.writeInteger(QStringLiteral("S"), QStringLiteral("K"), 1);
+    ASSERT_TRUE(empty.save());
+    EXPECT_EQ(readBytes(path), bom + "[S]\nK=1\n");
+    // A mark later in the file is text like any other.
+    writeBytes(path, "[S]\n" + bom + "[T]\nK=2\n");
+    EXPECT_EQ(SecureFile(path).readInteger(QStringLiteral("T"), QStringLiteral("K"), 0), 0);
 }
 
 TEST(SecureFile, JunkEmptyAndHugeLinesReadAsMissingAndStayWhenWritten) {
