@@ -174,7 +174,8 @@ TEST_F(HeldNotes, PowerOffClearsEveryHeldKeyAndPad) {
     QTest::mousePress(window->cmdDrum[5], Qt::LeftButton);
     ASSERT_TRUE(window->state().glideActive);
     // The power goes OFF from the keyboard (Space on the focused switch) while all are held.
-    window->chkStatus->click();
+    window->chkStatus->setFocus();
+    QTest::keyClick(window->chkStatus, Qt::Key_Space);
     ASSERT_FALSE(window->state().powerOn);
     EXPECT_EQ(backColor(window->Command1[10]), kWhite);
     EXPECT_EQ(backColor(window->Command1[29]), 0x909090u);
