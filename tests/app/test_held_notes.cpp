@@ -58,7 +58,8 @@ TEST_F(HeldNotes, ANoteOffGoesToTheNoteItsKeySoundedWhateverChangedMeanwhile) {
     };
     for (Hold hold : {Hold::Keyboard, Hold::Mouse, Hold::GlideOn}) {
         for (const Change& c : changes) {
-            const std::string name = std::string(c.what) + " hold " + std::to_string(static_cast<int>(hold));
+            const char* const holds[] = {"keyboard", "mouse", "glide"};
+            const std::string name = std::string(c.what) + " while held by " + holds[static_cast<int>(hold)];
             window->optOktave[2]->setChecked(true);
             window->scrlTone->setValue(0);
             takeSent();
