@@ -534,7 +534,7 @@ void frmpiano::cmdDrum_MouseUp(int index, int /*button*/) {
 // and its release does not end the glide. Letting go of the left button does.
 bool frmpiano::otherButtonDuringGlide(const QMouseEvent& me) const {
     const bool buttonEvent = me.type() == QEvent::MouseButtonPress || me.type() == QEvent::MouseButtonDblClick ||
-                       me.type() == QEvent::MouseButtonRelease;
+                             me.type() == QEvent::MouseButtonRelease;
     return buttonEvent && state_.glideActive && me.button() != Qt::LeftButton && (me.buttons() & Qt::LeftButton);
 }
 

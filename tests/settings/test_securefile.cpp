@@ -134,7 +134,9 @@ TEST(SecureFile, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting) {
     // A settings file saved by an editor that marks UTF-8, with CR LF endings.
     const QByteArray bom = "\xEF\xBB\xBF";
     QByteArray drumKeys;
-    for (int pad = 0; pad < 16; ++pad) drumKeys += "Key " + QByteArray::number(pad) + "=" + QByteArray::number(pad + 20) + "\r\n";
+    for (int pad = 0; pad < 16; ++pad) {
+        drumKeys += "Key " + QByteArray::number(pad) + "=" + QByteArray::number(pad + 20) + "\r\n";
+    }
     auto file = [&](const char* oktave) {
         return bom + "[SETINGAN UTAMA]\r\n"
                      "Instrument=Trumpet\r\n"
