@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,30 +16,51 @@ constexpr int kSampleRate = 44100;
 constexpr int kPeriodSize = 64;
 constexpr int kPeriods = 2;  // about 3 ms of output buffer
 
-// FluidSynth reports failures through its log; the port keeps the last error
-// of an open to tell a busy device from a missing one.
+// FluidSynth reports failures through its log; its errors go to standard
+// error, and the port keeps the last one of an open to say why it failed and
+// to tell a busy device from a missing one. Warnings and chatter show only
+// under VEMO_SYNTH_DEBUG.
 QString lastError;
 
-void logToStderr(int level, const char* message, void*) {
+void logError(int, const char* message, void*) {
     lastError = QString::fromLocal8Bit(message);
-    if (level <= FLUID_ERR && qEnvironmentVariableIsSet("VEMO_SYNTH_DEBUG")) std::fprintf(stderr, "fluidsynth: %s\n", message);
+    std::fprintf(stderr, "fluidsynth: %s\n", message);
 }
 
-void quiet(int, const char*, void*) {}
+void logChatter(int, const char* message, void*) {
+    if (qEnvironmentVariableIsSet("VEMO_SYNTH_DEBUG")) std::fprintf(stderr, "fluidsynth: %s\n", message);
+}
 
 void installLogging() {
     static bool done = false;
     if (done) return;
     done = true;
-    fluid_set_log_function(FLUID_PANIC, logToStderr, nullptr);
-    fluid_set_log_function(FLUID_ERR, logToStderr, nullptr);
-    fluid_set_log_function(FLUID_WARN, quiet, nullptr);
-    fluid_set_log_function(FLUID_INFO, quiet, nullptr);
-    fluid_set_log_function(FLUID_DBG, quiet, nullptr);
+    fluid_set_log_function(FLUID_PANIC, logError, nullptr);
+    fluid_set_log_function(FLUID_ERR, logError, nullptr);
+    fluid_set_log_function(FLUID_WARN, logChatter, nullptr);
+    fluid_set_log_function(FLUID_INFO, logChatter, nullptr);
+    fluid_set_log_function(FLUID_DBG, logChatter, nullptr);
 }
 
+// The sound server names a stream after its client: FluidSynth's PulseAudio
+// driver calls itself "FluidSynth", libpulse lets these variables override
+// that. A value the user set stays.
+void nameTheStream() {
+    const char* const props[][2] = {
+        {"PULSE_PROP_OVERRIDE_application.name", "Vemo Piano And Drum"},
+        {"PULSE_PROP_OVERRIDE_application.icon_name", "vemo-piano"},
+    };
+    for (const auto& p : props) {
+        if (!qEnvironmentVariableIsSet(p[0])) qputenv(p[0], p[1]);
+    }
+}
+
+// How fast the limiter gives back its gain after a peak: 200 ms.
+const float kLimiterRelease = std::exp(-1.0f / (0.2f * kSampleRate));
+
 // Maps the program's choices onto FluidSynth's settings.
-void configure(fluid_settings_t* s) {
+void configure(fluid_settings_t* s, double gain) {
+    fluid_settings_setnum(s, "synth.gain", gain);
     fluid_settings_setnum(s, "synth.sample-rate", kSampleRate);
     fluid_settings_setint(s, "audio.period-size", kPeriodSize);
     fluid_settings_setint(s, "audio.periods", kPeriods);
@@ -48,7 +72,9 @@ void configure(fluid_settings_t* s) {
 
 }  // namespace
 
-FluidSynthPort::FluidSynthPort(QString soundFont) : soundFont_(std::move(soundFont)) {}
+FluidSynthPort::FluidSynthPort(QString soundFont, std::optional<double> gain)
+    : soundFont_(std::move(soundFont)),
+      gain_(gain && std::isfinite(*gain) ? std::clamp(*gain, 0.0, kMaxGain) : kDefaultGain) {}
 
 FluidSynthPort::~FluidSynthPort() { release(); }
 
@@ -69,39 +95,84 @@ QString FluidSynthPort::soundFontPath() const { return soundFont_.isEmpty() ? sy
 
 double FluidSynthPort::bufferMilliseconds() const { return 1000.0 * kPeriodSize * kPeriods / kSampleRate; }
 
+uint32_t FluidSynthPort::fail(uint32_t result, const QString& why) {
+    release();
+    error_ = why;
+    return result;
+}
+
+// The driver's audio thread: FluidSynth renders into the driver's buffers
+// (reverb and chorus mixed in), then a peak limiter with instant attack keeps
+// every sample at or below kCeiling, so that a loud chord with drums never
+// clips however high the master level is.
+int FluidSynthPort::render(void* data, int frames, int nfx, float* fx[], int nout, float* out[]) {
+    auto* self = static_cast<FluidSynthPort*>(data);
+    int result;
+    if (nfx == 0 && nout >= 2) {
+        float* effects[4] = {out[0], out[1], out[0], out[1]};
+        result = fluid_synth_process(self->synth_, frames, 4, effects, nout, out);
+    } else {
+        result = fluid_synth_process(self->synth_, frames, nfx, fx, nout, out);
+    }
+    float g = self->limiterGain_;
+    for (int i = 0; i < frames; ++i) {
+        float peak = 0.0f;
+        for (int c = 0; c < nout; ++c) peak = std::max(peak, std::fabs(out[c][i]));
+        g = 1.0f - (1.0f - g) * kLimiterRelease;
+        if (peak * g > kCeiling) g = kCeiling / peak;
+        for (int c = 0; c < nout; ++c) out[c][i] *= g;
+    }
+    self->limiterGain_ = g;
+    return result;
+}
+
 uint32_t FluidSynthPort::open() {
     if (synth_) return midiresult::kAllocated;
+    error_.clear();
     installLogging();
     const QString sf = soundFontPath();
-    if (sf.isEmpty() || !QFileInfo(sf).isReadable()) return midiresult::kNoDevice;
+    if (sf.isEmpty()) {
+        return fail(midiresult::kNoDevice,
+                    QStringLiteral("no General MIDI SoundFont in /usr/share/sounds/sf2 (install fluid-soundfont-gm, "
+                                   "or name one under SoundFont in the MIDI OUT section of Vemo.cfg)"));
+    }
+    if (!QFileInfo(sf).isReadable()) {
+        return fail(midiresult::kNoDevice, QStringLiteral("SoundFont %1: %2")
+                                               .arg(sf, QFileInfo::exists(sf) ? QStringLiteral("cannot be read")
+                                                                              : QStringLiteral("no such file")));
+    }
 
     settings_ = new_fluid_settings();
-    if (!settings_) return midiresult::kNoMemory;
-    configure(settings_);
+    if (!settings_) return fail(midiresult::kNoMemory, QStringLiteral("FluidSynth's settings could not be made"));
+    configure(settings_, gain_);
     synth_ = new_fluid_synth(settings_);
-    if (!synth_) {
-        release();
-        return midiresult::kNoMemory;
-    }
+    if (!synth_) return fail(midiresult::kNoMemory, QStringLiteral("FluidSynth's synthesizer could not be made"));
+    lastError.clear();
     if (fluid_synth_sfload(synth_, QFile::encodeName(sf).constData(), 1) == FLUID_FAILED) {
-        release();
-        return midiresult::kNoDevice;
+        return fail(midiresult::kNoDevice, QStringLiteral("SoundFont %1 could not be loaded: %2")
+                                               .arg(sf, lastError.isEmpty() ? QStringLiteral("not a SoundFont")
+                                                                            : lastError));
     }
     // A JACK client must not start a server of its own.
     if (!qEnvironmentVariableIsSet("JACK_NO_START_SERVER")) qputenv("JACK_NO_START_SERVER", "1");
+    nameTheStream();
     bool busy = false;
+    QStringList why;
     for (const char* name : {"pulseaudio", "alsa", "jack"}) {
         lastError.clear();
+        limiterGain_ = 1.0f;
         fluid_settings_setstr(settings_, "audio.driver", name);
-        driver_ = new_fluid_audio_driver(settings_, synth_);
+        driver_ = new_fluid_audio_driver2(settings_, &FluidSynthPort::render, this);
         if (driver_) {
             driverName_ = QString::fromLatin1(name);
             return midiresult::kNoError;
         }
         if (lastError.contains(QLatin1String("busy"), Qt::CaseInsensitive)) busy = true;
+        why << QStringLiteral("%1: %2").arg(QLatin1String(name),
+                                            lastError.isEmpty() ? QStringLiteral("failed") : lastError);
     }
-    release();
-    return busy ? midiresult::kAllocated : midiresult::kNoDevice;
+    return fail(busy ? midiresult::kAllocated : midiresult::kNoDevice,
+                QStringLiteral("no sound output could be opened (%1)").arg(why.join(QStringLiteral("; "))));
 }
 
 uint32_t FluidSynthPort::send(MidiShortMessage m) {
