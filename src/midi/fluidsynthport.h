@@ -16,9 +16,9 @@ typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 class FluidSynthPort final : public MidiOutPort {
 public:
     // The master level (FluidSynth's synth.gain) when none is given: a single
-    // key at the default Piano Volume peaks near -9 dBFS, as loud as other
+    // key at the default Piano Volume peaks near -4 dBFS, as loud as other
     // General MIDI players; the output limiter keeps loud chords below -1 dBFS.
-    static constexpr double kDefaultGain = 4.0;
+    static constexpr double kDefaultGain = 7.0;
     static constexpr double kMaxGain = 10.0;
     // Peaks of the output never go above this (-1.5 dBFS).
     static constexpr float kCeiling = 0.8414f;

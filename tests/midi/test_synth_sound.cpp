@@ -72,11 +72,11 @@ void loudChordWithDrums(MidiDrum& midi) {
 }
 
 TEST(SynthSound, OneKeyAtTheDefaultsIsAsLoudAsOtherGeneralMidiPlayers) {
-    // Other players (VMPK's default key press, say) peak near -5 dBFS; within
-    // 6 dB of that, and short of the limiter's ceiling.
+    // VMPK's default key press peaks between -2 and 0 dBFS on this server;
+    // within 6 dB of that, and short of the limiter's ceiling.
     const double peak = peakOf(MidiOutChoice{}, keyQ);
-    EXPECT_GT(peak, -11.0);
-    EXPECT_LT(peak, -3.0);
+    EXPECT_GT(peak, -7.0);
+    EXPECT_LT(peak, -2.0);
 }
 
 TEST(SynthSound, LoudChordWithDrumsNeverClips) {
@@ -87,7 +87,7 @@ TEST(SynthSound, LoudChordWithDrumsNeverClips) {
 }
 
 TEST(SynthSound, GainInTheSettingsSetsTheLevel) {
-    // Gain=0.5 is an eighth of the default level: 18 dB quieter.
+    // Gain=0.5 is a fourteenth of the default level: 23 dB quieter.
     TestFolders folders;
     QFile cfg(folders.paths().settingsFile());
     ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
