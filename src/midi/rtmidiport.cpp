@@ -17,7 +17,6 @@ uint32_t RtMidiPort::open() {
     error_.clear();
     std::vector<RtMidi::Api> apis;
     RtMidi::getCompiledApi(apis);
-    QStringList seen;
     QStringList failures;
     bool anyPort = false;
     bool noMemory = false;
@@ -27,6 +26,7 @@ uint32_t RtMidiPort::open() {
         try {
             auto out = std::make_unique<RtMidiOut>(api, "Vemo Piano And Drum");
             const unsigned count = out->getPortCount();
+            QStringList seen;
             for (unsigned i = 0; i < count; ++i) {
                 const QString name = QString::fromStdString(out->getPortName(i));
                 if (name.contains(portName_, Qt::CaseInsensitive)) {
@@ -37,13 +37,13 @@ uint32_t RtMidiPort::open() {
                 seen << QStringLiteral("\"%1\"").arg(name);
                 anyPort = true;
             }
-            if (count == 0) failures << QStringLiteral("%1: no ports").arg(system);
+            failures << QStringLiteral("%1 ports: %2")
+                            .arg(system, count == 0 ? QStringLiteral("none") : seen.join(QStringLiteral(", ")));
         } catch (const RtMidiError& e) {
             if (e.getType() == RtMidiError::MEMORY_ERROR) noMemory = true;
             failures << QStringLiteral("%1: %2").arg(system, QString::fromStdString(e.getMessage()).trimmed());
         }
     }
-    if (!seen.isEmpty()) failures << QStringLiteral("ports: %1").arg(seen.join(QStringLiteral(", ")));
     error_ = QStringLiteral("no MIDI output port named \"%1\" (%2)")
                  .arg(portName_, failures.isEmpty() ? QStringLiteral("RtMidi has no MIDI system")
                                                     : failures.join(QStringLiteral("; ")));
