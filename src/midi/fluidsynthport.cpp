@@ -1,14 +1,20 @@
 #include "midi/fluidsynthport.h"
 
 #include <fluidsynth.h>
+#include <pthread.h>
+#include <pulse/error.h>
+#include <pulse/simple.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -42,13 +48,13 @@ void installLogging() {
     fluid_set_log_function(FLUID_DBG, logChatter, nullptr);
 }
 
-// The sound server names a stream after its client: FluidSynth's PulseAudio
-// driver calls itself "FluidSynth", libpulse lets these variables override
-// that. A value the user set stays.
-void nameTheStream() {
+// The sound server shows the program's icon beside the stream and files it
+// as music; FluidSynth's own drivers (ALSA, JACK) do not name it. A value the
+// user set stays.
+void describeTheClient() {
     const char* const props[][2] = {
-        {"PULSE_PROP_OVERRIDE_application.name", "Vemo Piano And Drum"},
         {"PULSE_PROP_OVERRIDE_application.icon_name", "vemo-piano"},
+        {"PULSE_PROP_media.role", "music"},
     };
     for (const auto& p : props) {
         if (!qEnvironmentVariableIsSet(p[0])) qputenv(p[0], p[1]);
@@ -57,6 +63,76 @@ void nameTheStream() {
 
 // How fast the limiter gives back its gain after a peak: 200 ms.
 const float kLimiterRelease = std::exp(-1.0f / (0.2f * kSampleRate));
+
+}  // namespace
+
+// The output to PulseAudio (or PipeWire's PulseAudio server): a playback
+// stream of the program's own, named "Vemo Piano And Drum" (FluidSynth's
+// driver would call it "FluidSynth output"). One thread renders a period at a
+// time through the same callback FluidSynth's drivers call and writes it; the
+// write blocks while the server's buffer is full, which paces the thread.
+class PulseOutput {
+public:
+    PulseOutput(fluid_audio_func_t render, void* data) : render_(render), data_(data) {}
+    ~PulseOutput() {
+        running_ = false;
+        if (thread_.joinable()) thread_.join();
+        if (pa_) pa_simple_free(pa_);
+    }
+
+    // Connects and starts playing; on failure says why in `why`.
+    bool start(QString& why) {
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 2};
+        pa_buffer_attr attr;
+        attr.maxlength = static_cast<uint32_t>(-1);
+        attr.tlength = static_cast<uint32_t>(kPeriods * kPeriodSize * 2 * sizeof(float));
+        attr.prebuf = static_cast<uint32_t>(-1);
+        attr.minreq = static_cast<uint32_t>(-1);
+        attr.fragsize = static_cast<uint32_t>(-1);
+        int error = 0;
+        pa_ = pa_simple_new(nullptr, "Vemo Piano And Drum", PA_STREAM_PLAYBACK, nullptr, "Vemo Piano And Drum", &spec,
+                            nullptr, &attr, &error);
+        if (!pa_) {
+            why = QString::fromLocal8Bit(pa_strerror(error));
+            return false;
+        }
+        running_ = true;
+        thread_ = std::thread([this] { run(); });
+        // As FluidSynth does for its audio threads: real-time when allowed.
+        sched_param priority{};
+        priority.sched_priority = 60;
+        pthread_setschedparam(thread_.native_handle(), SCHED_FIFO, &priority);
+        return true;
+    }
+
+private:
+    void run() {
+        std::vector<float> left(kPeriodSize), right(kPeriodSize), frames(2 * kPeriodSize);
+        while (running_) {
+            std::fill(left.begin(), left.end(), 0.0f);
+            std::fill(right.begin(), right.end(), 0.0f);
+            float* out[2] = {left.data(), right.data()};
+            render_(data_, kPeriodSize, 0, nullptr, 2, out);
+            for (int i = 0; i < kPeriodSize; ++i) {
+                frames[2 * i] = left[i];
+                frames[2 * i + 1] = right[i];
+            }
+            int error = 0;
+            if (pa_simple_write(pa_, frames.data(), frames.size() * sizeof(float), &error) < 0) {
+                std::fprintf(stderr, "vemo-piano: the sound server stopped taking the sound: %s\n", pa_strerror(error));
+                return;
+            }
+        }
+    }
+
+    fluid_audio_func_t render_;
+    void* data_;
+    pa_simple* pa_ = nullptr;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+};
+
+namespace {
 
 // Maps the program's choices onto FluidSynth's settings.
 void configure(fluid_settings_t* s, double gain) {
@@ -155,10 +231,19 @@ uint32_t FluidSynthPort::open() {
     }
     // A JACK client must not start a server of its own.
     if (!qEnvironmentVariableIsSet("JACK_NO_START_SERVER")) qputenv("JACK_NO_START_SERVER", "1");
-    nameTheStream();
+    describeTheClient();
     bool busy = false;
     QStringList why;
-    for (const char* name : {"pulseaudio", "alsa", "jack"}) {
+    limiterGain_ = 1.0f;
+    auto pulse = std::make_unique<PulseOutput>(&FluidSynthPort::render, this);
+    QString pulseWhy;
+    if (pulse->start(pulseWhy)) {
+        pulse_ = std::move(pulse);
+        driverName_ = QStringLiteral("pulseaudio");
+        return midiresult::kNoError;
+    }
+    why << QStringLiteral("pulseaudio: ") + pulseWhy;
+    for (const char* name : {"alsa", "jack"}) {
         lastError.clear();
         limiterGain_ = 1.0f;
         fluid_settings_setstr(settings_, "audio.driver", name);
@@ -176,7 +261,7 @@ uint32_t FluidSynthPort::open() {
 }
 
 uint32_t FluidSynthPort::send(MidiShortMessage m) {
-    if (!synth_ || !driver_) return midiresult::kInvalidHandle;
+    if (!synth_ || (!driver_ && !pulse_)) return midiresult::kInvalidHandle;
     const int channel = m & 0x0F;
     const int kind = m & 0xF0;
     const int d1 = (m >> 8) & 0x7F;
@@ -205,6 +290,7 @@ uint32_t FluidSynthPort::close() {
 }
 
 void FluidSynthPort::release() {
+    pulse_.reset();  // its thread renders from the synth: it ends first
     if (driver_) delete_fluid_audio_driver(driver_);
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);

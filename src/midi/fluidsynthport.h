@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "midi/midioutport.h"
@@ -8,6 +9,7 @@
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
+class PulseOutput;
 
 // The default output: an embedded General MIDI synthesizer that plays through
 // the sound server. It alone owns FluidSynth's settings, synth and driver.
@@ -35,7 +37,7 @@ public:
     double gain() const { return gain_; }
 
     bool isOpen() const { return synth_ != nullptr; }
-    // The audio driver that opened ("pulseaudio", "alsa", "jack"), empty while closed.
+    // The audio output that opened ("pulseaudio", "alsa", "jack"), empty while closed.
     QString audioDriver() const { return driverName_; }
     // The output buffer as configured: periods x period size at the sample rate.
     double bufferMilliseconds() const;
@@ -57,5 +59,6 @@ private:
     float limiterGain_ = 1.0f;  // touched by the audio thread only while the driver runs
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
-    fluid_audio_driver_t* driver_ = nullptr;
+    fluid_audio_driver_t* driver_ = nullptr;    // FluidSynth's ALSA or JACK driver
+    std::unique_ptr<PulseOutput> pulse_;        // or the program's own PulseAudio stream
 };

@@ -132,6 +132,7 @@ TEST(SynthSound, TheSoundServerShowsTheProgramsNameAndIcon) {
     ASSERT_EQ(streams.size(), 1);
     EXPECT_TRUE(streams[0].contains(QStringLiteral("application.name = \"Vemo Piano And Drum\"")))
         << streams[0].join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(streams[0].contains(QStringLiteral("media.name = \"Vemo Piano And Drum\"")));
     EXPECT_TRUE(streams[0].contains(QStringLiteral("application.icon_name = \"vemo-piano\"")));
     EXPECT_TRUE(streams[0].contains(QStringLiteral("media.role = \"music\"")));
     EXPECT_TRUE(ourStreams().isEmpty()) << "power OFF ends the stream";
