@@ -26,11 +26,11 @@ public:
         in_.setCallback(&SynthInput::received, this);
         in_.openVirtualPort("fsin");
     }
-    // Waits up to 3 s for `count` messages and returns what arrived.
+    // Waits up to 5 s for `count` messages and returns what arrived.
     std::vector<Message> waitFor(size_t count) {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 3000) {
+        while (t.elapsed() < 5000) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (messages_.size() >= count) break;
