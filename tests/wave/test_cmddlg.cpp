@@ -1,7 +1,10 @@
 // The save dialog wrapper over the dialogs seam.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTime>
+#include <QFileDialog>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -131,6 +134,28 @@ TEST(CmdDlg, StartsInTheMusicFolderWithTheDateAndTimeAsTheName) {
         }
         EXPECT_TRUE(names.contains(dialogs.saveSuggestions[0])) << dialogs.saveSuggestions[0].toStdString();
     }
+}
+
+TEST(CmdDlg, TheRealDialogOpensInTheMusicFolderOnTheSuggestedName) {
+    TemporaryHome home;
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Music")));
+    QtDialogs dialogs;
+    CmdDlg dlg = waveDialog(dialogs);
+    const QString before = dlg.suggestedPath(QDateTime::currentDateTime());
+    QString folder, selected;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!fd) return;
+        folder = fd->directory().absolutePath();
+        selected = fd->selectedFiles().value(0);
+        fd->reject();
+    });
+    poll.start(20);
+    EXPECT_FALSE(dlg.ShowSave()) << "rejected: nothing chosen";
+    const QString after = dlg.suggestedPath(QDateTime::currentDateTime());
+    EXPECT_EQ(folder, home.path(QStringLiteral("Music")));
+    EXPECT_TRUE(selected == before || selected == after) << selected.toStdString();
 }
 
 TEST(CmdDlg, SuggestedNameSkipsFilesThatExist) {
