@@ -16,6 +16,7 @@ case "$what" in
   shot) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick) ;;
   *) echo "usage: $0 run|test|shot" >&2; exit 2 ;;
 esac
+[ "$what" = test ] && pkgs+=(jackd2 libjack-jackd2-dev)  # a JACK server for the external MIDI port tests
 
 missing=()
 for p in "${pkgs[@]}"; do

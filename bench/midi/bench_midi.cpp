@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
+#include <vector>
 
 #include "midi/fluidsynthport.h"
 #include "midi/mididrum.h"
@@ -18,18 +21,29 @@ public:
     QString saveFileName(const QString&, const QString&) override { return {}; }
 };
 
-// The latency PulseAudio reports for our playback stream, in milliseconds.
+// The buffer latency PulseAudio reports for the synthesizer's own playback
+// stream, in milliseconds: the sink input of this process named "Vemo Piano
+// And Drum" (the server also plays other streams, such as the test server's
+// silent keep-alive stream). -1 when there is none.
 double serverBufferMs() {
     QProcess p;
     p.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
     p.waitForFinished(3000);
-    const auto m = QRegularExpression(QStringLiteral("Buffer Latency: (\\d+) usec")).match(QString::fromUtf8(p.readAll()));
-    return m.hasMatch() ? m.captured(1).toDouble() / 1000.0 : -1.0;
+    const QString pid = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    const QString name = QStringLiteral("application.name = \"Vemo Piano And Drum\"");
+    const QRegularExpression latency(QStringLiteral("Buffer Latency: (\\d+) usec"));
+    for (const QString& block : QString::fromUtf8(p.readAll()).split(QStringLiteral("Sink Input #"))) {
+        if (!block.contains(pid) || !block.contains(name)) continue;
+        const auto m = latency.match(block);
+        if (m.hasMatch()) return m.captured(1).toDouble() / 1000.0;
+    }
+    return -1.0;
 }
 
 void BM_PowerOn(benchmark::State& state) {
     AppState app;
     NoDialogs dialogs;
+    std::vector<double> serverMs;
     for (auto _ : state) {
         FluidSynthPort port;
         MidiDrum midi(app, dialogs, port);
@@ -39,9 +53,17 @@ void BM_PowerOn(benchmark::State& state) {
         }
         state.PauseTiming();
         state.counters["configured_buffer_ms"] = port.bufferMilliseconds();
-        state.counters["server_buffer_ms"] = serverBufferMs();
+        // The server's figure settles once the stream has played for a moment.
+        QThread::msleep(400);
+        serverMs.push_back(serverBufferMs());
         midi.closeMidiPort();
         state.ResumeTiming();
+    }
+    std::sort(serverMs.begin(), serverMs.end());
+    if (!serverMs.empty()) {
+        state.counters["server_buffer_ms_min"] = serverMs.front();
+        state.counters["server_buffer_ms_median"] = serverMs[serverMs.size() / 2];
+        state.counters["server_buffer_ms_max"] = serverMs.back();
     }
 }
 BENCHMARK(BM_PowerOn)->Unit(benchmark::kMillisecond)->Iterations(10);

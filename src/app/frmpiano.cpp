@@ -249,7 +249,7 @@ void frmpiano::Form_Load() {
     QString instrument;
     const MidiOutChoice choice = loadSettings(paths_, catalogue_, state_, drumPads_, instrument);
     Command2->setText(instrument);
-    if (!choice.portName.trimmed().isEmpty() || !choice.soundFont.trimmed().isEmpty()) {
+    if (!choice.portName.trimmed().isEmpty() || !choice.soundFont.trimmed().isEmpty() || choice.gain) {
         port_ = makePort_(choice);
         midi_.setPort(*port_);
     }

@@ -1,11 +1,20 @@
 #include "midi/fluidsynthport.h"
 
 #include <fluidsynth.h>
+#include <pthread.h>
+#include <pulse/error.h>
+#include <pulse/simple.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -13,30 +22,121 @@ constexpr int kSampleRate = 44100;
 constexpr int kPeriodSize = 64;
 constexpr int kPeriods = 2;  // about 3 ms of output buffer
 
-// FluidSynth reports failures through its log; the port keeps the last error
-// of an open to tell a busy device from a missing one.
+// FluidSynth reports failures through its log; its errors go to standard
+// error, and the port keeps the last one of an open to say why it failed and
+// to tell a busy device from a missing one. Warnings and chatter show only
+// under VEMO_SYNTH_DEBUG.
 QString lastError;
 
-void logToStderr(int level, const char* message, void*) {
+void logError(int, const char* message, void*) {
     lastError = QString::fromLocal8Bit(message);
-    if (level <= FLUID_ERR && qEnvironmentVariableIsSet("VEMO_SYNTH_DEBUG")) std::fprintf(stderr, "fluidsynth: %s\n", message);
+    std::fprintf(stderr, "fluidsynth: %s\n", message);
 }
 
-void quiet(int, const char*, void*) {}
+void logChatter(int, const char* message, void*) {
+    if (qEnvironmentVariableIsSet("VEMO_SYNTH_DEBUG")) std::fprintf(stderr, "fluidsynth: %s\n", message);
+}
 
 void installLogging() {
     static bool done = false;
     if (done) return;
     done = true;
-    fluid_set_log_function(FLUID_PANIC, logToStderr, nullptr);
-    fluid_set_log_function(FLUID_ERR, logToStderr, nullptr);
-    fluid_set_log_function(FLUID_WARN, quiet, nullptr);
-    fluid_set_log_function(FLUID_INFO, quiet, nullptr);
-    fluid_set_log_function(FLUID_DBG, quiet, nullptr);
+    fluid_set_log_function(FLUID_PANIC, logError, nullptr);
+    fluid_set_log_function(FLUID_ERR, logError, nullptr);
+    fluid_set_log_function(FLUID_WARN, logChatter, nullptr);
+    fluid_set_log_function(FLUID_INFO, logChatter, nullptr);
+    fluid_set_log_function(FLUID_DBG, logChatter, nullptr);
 }
 
+// The sound server shows the program's icon beside the stream and files it
+// as music; FluidSynth's own drivers (ALSA, JACK) do not name it. A value the
+// user set stays.
+void describeTheClient() {
+    const char* const props[][2] = {
+        {"PULSE_PROP_OVERRIDE_application.icon_name", "vemo-piano"},
+        {"PULSE_PROP_media.role", "music"},
+    };
+    for (const auto& p : props) {
+        if (!qEnvironmentVariableIsSet(p[0])) qputenv(p[0], p[1]);
+    }
+}
+
+// How fast the limiter gives back its gain after a peak: 200 ms.
+const float kLimiterRelease = std::exp(-1.0f / (0.2f * kSampleRate));
+
+}  // namespace
+
+// The output to PulseAudio (or PipeWire's PulseAudio server): a playback
+// stream of the program's own, named "Vemo Piano And Drum" (FluidSynth's
+// driver would call it "FluidSynth output"). One thread renders a period at a
+// time through the same callback FluidSynth's drivers call and writes it; the
+// write blocks while the server's buffer is full, which paces the thread.
+class PulseOutput {
+public:
+    PulseOutput(fluid_audio_func_t render, void* data) : render_(render), data_(data) {}
+    ~PulseOutput() {
+        running_ = false;
+        if (thread_.joinable()) thread_.join();
+        if (pa_) pa_simple_free(pa_);
+    }
+
+    // Connects and starts playing; on failure says why in `why`.
+    bool start(QString& why) {
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 2};
+        pa_buffer_attr attr;
+        attr.maxlength = static_cast<uint32_t>(-1);
+        attr.tlength = static_cast<uint32_t>(kPeriods * kPeriodSize * 2 * sizeof(float));
+        attr.prebuf = static_cast<uint32_t>(-1);
+        attr.minreq = static_cast<uint32_t>(-1);
+        attr.fragsize = static_cast<uint32_t>(-1);
+        int error = 0;
+        pa_ = pa_simple_new(nullptr, "Vemo Piano And Drum", PA_STREAM_PLAYBACK, nullptr, "Vemo Piano And Drum", &spec,
+                            nullptr, &attr, &error);
+        if (!pa_) {
+            why = QString::fromLocal8Bit(pa_strerror(error));
+            return false;
+        }
+        running_ = true;
+        thread_ = std::thread([this] { run(); });
+        // As FluidSynth does for its audio threads: real-time when allowed.
+        sched_param priority{};
+        priority.sched_priority = 60;
+        pthread_setschedparam(thread_.native_handle(), SCHED_FIFO, &priority);
+        return true;
+    }
+
+private:
+    void run() {
+        std::vector<float> left(kPeriodSize), right(kPeriodSize), frames(2 * kPeriodSize);
+        while (running_) {
+            std::fill(left.begin(), left.end(), 0.0f);
+            std::fill(right.begin(), right.end(), 0.0f);
+            float* out[2] = {left.data(), right.data()};
+            render_(data_, kPeriodSize, 0, nullptr, 2, out);
+            for (int i = 0; i < kPeriodSize; ++i) {
+                frames[2 * i] = left[i];
+                frames[2 * i + 1] = right[i];
+            }
+            int error = 0;
+            if (pa_simple_write(pa_, frames.data(), frames.size() * sizeof(float), &error) < 0) {
+                std::fprintf(stderr, "vemo-piano: the sound server stopped taking the sound: %s\n", pa_strerror(error));
+                return;
+            }
+        }
+    }
+
+    fluid_audio_func_t render_;
+    void* data_;
+    pa_simple* pa_ = nullptr;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+};
+
+namespace {
+
 // Maps the program's choices onto FluidSynth's settings.
-void configure(fluid_settings_t* s) {
+void configure(fluid_settings_t* s, double gain) {
+    fluid_settings_setnum(s, "synth.gain", gain);
     fluid_settings_setnum(s, "synth.sample-rate", kSampleRate);
     fluid_settings_setint(s, "audio.period-size", kPeriodSize);
     fluid_settings_setint(s, "audio.periods", kPeriods);
@@ -48,7 +148,9 @@ void configure(fluid_settings_t* s) {
 
 }  // namespace
 
-FluidSynthPort::FluidSynthPort(QString soundFont) : soundFont_(std::move(soundFont)) {}
+FluidSynthPort::FluidSynthPort(QString soundFont, std::optional<double> gain)
+    : soundFont_(std::move(soundFont)),
+      gain_(gain && std::isfinite(*gain) ? std::clamp(*gain, 0.0, kMaxGain) : kDefaultGain) {}
 
 FluidSynthPort::~FluidSynthPort() { release(); }
 
@@ -69,43 +171,97 @@ QString FluidSynthPort::soundFontPath() const { return soundFont_.isEmpty() ? sy
 
 double FluidSynthPort::bufferMilliseconds() const { return 1000.0 * kPeriodSize * kPeriods / kSampleRate; }
 
+uint32_t FluidSynthPort::fail(uint32_t result, const QString& why) {
+    release();
+    error_ = why;
+    return result;
+}
+
+// The driver's audio thread: FluidSynth renders into the driver's buffers
+// (reverb and chorus mixed in), then a peak limiter with instant attack keeps
+// every sample at or below kCeiling, so that a loud chord with drums never
+// clips however high the master level is.
+int FluidSynthPort::render(void* data, int frames, int nfx, float* fx[], int nout, float* out[]) {
+    auto* self = static_cast<FluidSynthPort*>(data);
+    int result;
+    if (nfx == 0 && nout >= 2) {
+        float* effects[4] = {out[0], out[1], out[0], out[1]};
+        result = fluid_synth_process(self->synth_, frames, 4, effects, nout, out);
+    } else {
+        result = fluid_synth_process(self->synth_, frames, nfx, fx, nout, out);
+    }
+    float g = self->limiterGain_;
+    for (int i = 0; i < frames; ++i) {
+        float peak = 0.0f;
+        for (int c = 0; c < nout; ++c) peak = std::max(peak, std::fabs(out[c][i]));
+        g = 1.0f - (1.0f - g) * kLimiterRelease;
+        if (peak * g > kCeiling) g = kCeiling / peak;
+        for (int c = 0; c < nout; ++c) out[c][i] *= g;
+    }
+    self->limiterGain_ = g;
+    return result;
+}
+
 uint32_t FluidSynthPort::open() {
     if (synth_) return midiresult::kAllocated;
+    error_.clear();
     installLogging();
     const QString sf = soundFontPath();
-    if (sf.isEmpty() || !QFileInfo(sf).isReadable()) return midiresult::kNoDevice;
+    if (sf.isEmpty()) {
+        return fail(midiresult::kNoDevice,
+                    QStringLiteral("no General MIDI SoundFont in /usr/share/sounds/sf2 (install fluid-soundfont-gm, "
+                                   "or name one under SoundFont in the MIDI OUT section of Vemo.cfg)"));
+    }
+    if (!QFileInfo(sf).isReadable()) {
+        return fail(midiresult::kNoDevice, QStringLiteral("SoundFont %1: %2")
+                                               .arg(sf, QFileInfo::exists(sf) ? QStringLiteral("cannot be read")
+                                                                              : QStringLiteral("no such file")));
+    }
 
     settings_ = new_fluid_settings();
-    if (!settings_) return midiresult::kNoMemory;
-    configure(settings_);
+    if (!settings_) return fail(midiresult::kNoMemory, QStringLiteral("FluidSynth's settings could not be made"));
+    configure(settings_, gain_);
     synth_ = new_fluid_synth(settings_);
-    if (!synth_) {
-        release();
-        return midiresult::kNoMemory;
-    }
+    if (!synth_) return fail(midiresult::kNoMemory, QStringLiteral("FluidSynth's synthesizer could not be made"));
+    lastError.clear();
     if (fluid_synth_sfload(synth_, QFile::encodeName(sf).constData(), 1) == FLUID_FAILED) {
-        release();
-        return midiresult::kNoDevice;
+        return fail(midiresult::kNoDevice, QStringLiteral("SoundFont %1 could not be loaded: %2")
+                                               .arg(sf, lastError.isEmpty() ? QStringLiteral("not a SoundFont")
+                                                                            : lastError));
     }
     // A JACK client must not start a server of its own.
     if (!qEnvironmentVariableIsSet("JACK_NO_START_SERVER")) qputenv("JACK_NO_START_SERVER", "1");
+    describeTheClient();
     bool busy = false;
-    for (const char* name : {"pulseaudio", "alsa", "jack"}) {
+    QStringList why;
+    limiterGain_ = 1.0f;
+    auto pulse = std::make_unique<PulseOutput>(&FluidSynthPort::render, this);
+    QString pulseWhy;
+    if (pulse->start(pulseWhy)) {
+        pulse_ = std::move(pulse);
+        driverName_ = QStringLiteral("pulseaudio");
+        return midiresult::kNoError;
+    }
+    why << QStringLiteral("pulseaudio: ") + pulseWhy;
+    for (const char* name : {"alsa", "jack"}) {
         lastError.clear();
+        limiterGain_ = 1.0f;
         fluid_settings_setstr(settings_, "audio.driver", name);
-        driver_ = new_fluid_audio_driver(settings_, synth_);
+        driver_ = new_fluid_audio_driver2(settings_, &FluidSynthPort::render, this);
         if (driver_) {
             driverName_ = QString::fromLatin1(name);
             return midiresult::kNoError;
         }
         if (lastError.contains(QLatin1String("busy"), Qt::CaseInsensitive)) busy = true;
+        why << QStringLiteral("%1: %2").arg(QLatin1String(name),
+                                            lastError.isEmpty() ? QStringLiteral("failed") : lastError);
     }
-    release();
-    return busy ? midiresult::kAllocated : midiresult::kNoDevice;
+    return fail(busy ? midiresult::kAllocated : midiresult::kNoDevice,
+                QStringLiteral("no sound output could be opened (%1)").arg(why.join(QStringLiteral("; "))));
 }
 
 uint32_t FluidSynthPort::send(MidiShortMessage m) {
-    if (!synth_ || !driver_) return midiresult::kInvalidHandle;
+    if (!synth_ || (!driver_ && !pulse_)) return midiresult::kInvalidHandle;
     const int channel = m & 0x0F;
     const int kind = m & 0xF0;
     const int d1 = (m >> 8) & 0x7F;
@@ -134,6 +290,7 @@ uint32_t FluidSynthPort::close() {
 }
 
 void FluidSynthPort::release() {
+    pulse_.reset();  // its thread renders from the synth: it ends first
     if (driver_) delete_fluid_audio_driver(driver_);
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);

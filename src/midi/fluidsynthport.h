@@ -1,26 +1,43 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+#include <optional>
 
 #include "midi/midioutport.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
+class PulseOutput;
 
 // The default output: an embedded General MIDI synthesizer that plays through
 // the sound server. It alone owns FluidSynth's settings, synth and driver.
+// The sound server shows its stream as "Vemo Piano And Drum" with the icon
+// "vemo-piano".
 class FluidSynthPort final : public MidiOutPort {
 public:
-    explicit FluidSynthPort(QString soundFont = QString());
+    // The master level (FluidSynth's synth.gain) when none is given: a single
+    // key at the default Piano Volume peaks near -4 dBFS, as loud as other
+    // General MIDI players; the output limiter keeps loud chords below -1 dBFS.
+    static constexpr double kDefaultGain = 7.0;
+    static constexpr double kMaxGain = 10.0;
+    // Peaks of the output never go above this (-1.5 dBFS).
+    static constexpr float kCeiling = 0.8414f;
+
+    // `gain` is brought into 0..10; unset gives kDefaultGain.
+    explicit FluidSynthPort(QString soundFont = QString(), std::optional<double> gain = std::nullopt);
     ~FluidSynthPort() override;
 
     uint32_t open() override;
     uint32_t send(MidiShortMessage message) override;
     uint32_t close() override;
+    QString errorText() const override { return error_; }
+
+    double gain() const { return gain_; }
 
     bool isOpen() const { return synth_ != nullptr; }
-    // The audio driver that opened ("pulseaudio", "alsa", "jack"), empty while closed.
+    // The audio output that opened ("pulseaudio", "alsa", "jack"), empty while closed.
     QString audioDriver() const { return driverName_; }
     // The output buffer as configured: periods x period size at the sample rate.
     double bufferMilliseconds() const;
@@ -31,11 +48,17 @@ public:
     static QString systemSoundFont();
 
 private:
+    static int render(void* self, int frames, int nfx, float* fx[], int nout, float* out[]);
+    uint32_t fail(uint32_t result, const QString& why);
     void release();
 
     QString soundFont_;
+    double gain_;
+    QString error_;
     QString driverName_;
+    float limiterGain_ = 1.0f;  // touched by the audio thread only while the driver runs
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
-    fluid_audio_driver_t* driver_ = nullptr;
+    fluid_audio_driver_t* driver_ = nullptr;    // FluidSynth's ALSA or JACK driver
+    std::unique_ptr<PulseOutput> pulse_;        // or the program's own PulseAudio stream
 };

@@ -1,5 +1,7 @@
 #include "midi/mididrum.h"
 
+#include <cstdio>
+
 #include "app/toolkit/dialogs.h"
 
 MidiDrum::MidiDrum(AppState& state, Dialogs& dialogs, MidiOutPort& port)
@@ -15,6 +17,11 @@ MidiShortMessage MidiDrum::pack(uint8_t status, uint8_t channel, uint8_t data1, 
 uint32_t MidiDrum::openMidiPort() {
     const uint32_t result = port_.get().open();
     if (result != midiresult::kNoError) {
+        // The message box says what kind of failure; standard error says which
+        // port or SoundFont, and why.
+        const QString why = port_.get().errorText();
+        std::fprintf(stderr, "vemo-piano: the MIDI output did not open: %s\n",
+                     qPrintable(why.isEmpty() ? QStringLiteral("error %1").arg(result) : why));
         showMidiError(result);
         return result;
     }

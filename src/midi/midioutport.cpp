@@ -4,6 +4,6 @@
 #include "midi/rtmidiport.h"
 
 std::unique_ptr<MidiOutPort> makeMidiOutPort(const MidiOutChoice& choice) {
-    if (choice.portName.trimmed().isEmpty()) return std::make_unique<FluidSynthPort>(choice.soundFont.trimmed());
+    if (choice.portName.trimmed().isEmpty()) return std::make_unique<FluidSynthPort>(choice.soundFont.trimmed(), choice.gain);
     return std::make_unique<RtMidiPort>(choice.portName.trimmed());
 }

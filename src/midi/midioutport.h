@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <QString>
 
 // A packed short message: status (kind and channel) in bits 0-7, data 1 in
@@ -27,14 +28,19 @@ public:
     // A send or close on a port that is not open answers kInvalidHandle.
     virtual uint32_t send(MidiShortMessage message) = 0;
     virtual uint32_t close() = 0;
+    // Why the last open failed, in a few words naming the port or SoundFont;
+    // empty when it did not fail or the port cannot tell.
+    virtual QString errorText() const { return QString(); }
 };
 
 // Where the sound goes: an empty port name is the embedded synthesizer (with
-// `soundFont`, or the system's General MIDI SoundFont when empty); any other
-// name is an external MIDI port.
+// `soundFont`, or the system's General MIDI SoundFont when empty, played at
+// `gain`, or the synthesizer's default level when unset); any other name is
+// an external MIDI port.
 struct MidiOutChoice {
     QString portName;
     QString soundFont;
+    std::optional<double> gain;
 };
 
 std::unique_ptr<MidiOutPort> makeMidiOutPort(const MidiOutChoice& choice);

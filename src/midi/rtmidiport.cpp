@@ -2,29 +2,53 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <QStringList>
 #include <vector>
 
 RtMidiPort::RtMidiPort(QString portName) : portName_(std::move(portName)) {}
 
 RtMidiPort::~RtMidiPort() { close(); }
 
+// RtMidi's own choice of system stops at the first one that fails (the ALSA
+// sequencer missing, say), so every system it was built with is tried in turn:
+// the first port whose name contains the wanted name wins.
 uint32_t RtMidiPort::open() {
     if (out_) return midiresult::kAllocated;
-    try {
-        auto out = std::make_unique<RtMidiOut>(RtMidi::UNSPECIFIED, "Vemo Piano And Drum");
-        const unsigned count = out->getPortCount();
-        for (unsigned i = 0; i < count; ++i) {
-            const QString name = QString::fromStdString(out->getPortName(i));
-            if (name.contains(portName_, Qt::CaseInsensitive)) {
-                out->openPort(i, "Vemo Piano And Drum");
-                out_ = std::move(out);
-                return midiresult::kNoError;
+    error_.clear();
+    std::vector<RtMidi::Api> apis;
+    RtMidi::getCompiledApi(apis);
+    QStringList failures;
+    bool anyPort = false;
+    bool noMemory = false;
+    for (const RtMidi::Api api : apis) {
+        if (api == RtMidi::RTMIDI_DUMMY) continue;
+        const QString system = QString::fromStdString(RtMidi::getApiDisplayName(api));
+        try {
+            auto out = std::make_unique<RtMidiOut>(api, "Vemo Piano And Drum");
+            const unsigned count = out->getPortCount();
+            QStringList seen;
+            for (unsigned i = 0; i < count; ++i) {
+                const QString name = QString::fromStdString(out->getPortName(i));
+                if (name.contains(portName_, Qt::CaseInsensitive)) {
+                    out->openPort(i, "Vemo Piano And Drum");
+                    out_ = std::move(out);
+                    return midiresult::kNoError;
+                }
+                seen << QStringLiteral("\"%1\"").arg(name);
+                anyPort = true;
             }
+            failures << QStringLiteral("%1 ports: %2")
+                            .arg(system, count == 0 ? QStringLiteral("none") : seen.join(QStringLiteral(", ")));
+        } catch (const RtMidiError& e) {
+            if (e.getType() == RtMidiError::MEMORY_ERROR) noMemory = true;
+            failures << QStringLiteral("%1: %2").arg(system, QString::fromStdString(e.getMessage()).trimmed());
         }
-        return count == 0 ? midiresult::kNoDevice : midiresult::kBadDeviceId;
-    } catch (const RtMidiError& e) {
-        return e.getType() == RtMidiError::MEMORY_ERROR ? midiresult::kNoMemory : midiresult::kNoDevice;
     }
+    error_ = QStringLiteral("no MIDI output port named \"%1\" (%2)")
+                 .arg(portName_, failures.isEmpty() ? QStringLiteral("RtMidi has no MIDI system")
+                                                    : failures.join(QStringLiteral("; ")));
+    if (noMemory && !anyPort) return midiresult::kNoMemory;
+    return anyPort ? midiresult::kBadDeviceId : midiresult::kNoDevice;
 }
 
 uint32_t RtMidiPort::send(MidiShortMessage m) {

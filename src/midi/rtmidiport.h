@@ -8,7 +8,8 @@
 class RtMidiOut;
 
 // An external MIDI output port (ALSA sequencer or JACK) chosen by name: the
-// first port whose name contains `portName`, ignoring case.
+// first port whose name contains `portName`, ignoring case, looking in each
+// MIDI system RtMidi was built with.
 class RtMidiPort final : public MidiOutPort {
 public:
     explicit RtMidiPort(QString portName);
@@ -17,8 +18,10 @@ public:
     uint32_t open() override;
     uint32_t send(MidiShortMessage message) override;
     uint32_t close() override;
+    QString errorText() const override { return error_; }
 
 private:
     QString portName_;
+    QString error_;
     std::unique_ptr<RtMidiOut> out_;
 };

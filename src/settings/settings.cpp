@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "settings/securefile.h"
 
@@ -20,9 +21,11 @@ const QString kOktave = QStringLiteral("Oktave");
 const QString kKeyType = QStringLiteral("Key Type");
 const QString kPort = QStringLiteral("Port");
 const QString kSoundFont = QStringLiteral("SoundFont");
+const QString kGain = QStringLiteral("Gain");
 
 const QString kDefaultInstrument = QStringLiteral("Acoustic Grand Piano");
 constexpr int kInstrumentNameLength = 31;
+constexpr double kMaxGain = 10.0;  // FluidSynth's synth.gain goes up to 10
 
 QString padKey(int pad) { return QStringLiteral("Key ") + QString::number(pad); }
 
@@ -82,6 +85,10 @@ MidiOutChoice loadSettings(const AppPaths& paths, const InstrumentCatalogue& cat
     MidiOutChoice choice;
     choice.portName = file.readString(kMidiOutSection, kPort, QString());
     choice.soundFont = file.readString(kMidiOutSection, kSoundFont, QString());
+    // The synthesizer's master level, 0 to 10; empty or not a number: its default.
+    bool isNumber = false;
+    const double gain = file.readString(kMidiOutSection, kGain, QString()).trimmed().toDouble(&isNumber);
+    if (isNumber && std::isfinite(gain)) choice.gain = std::clamp(gain, 0.0, kMaxGain);
     return choice;
 }
 
@@ -104,5 +111,6 @@ bool saveSettings(const AppPaths& paths, const AppState& state, const DrumPadTab
     // for the user to fill in.
     if (!file.hasKey(kMidiOutSection, kPort)) file.writeString(kMidiOutSection, kPort, QString());
     if (!file.hasKey(kMidiOutSection, kSoundFont)) file.writeString(kMidiOutSection, kSoundFont, QString());
+    if (!file.hasKey(kMidiOutSection, kGain)) file.writeString(kMidiOutSection, kGain, QString());
     return file.save();
 }

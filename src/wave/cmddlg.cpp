@@ -1,6 +1,8 @@
 #include "wave/cmddlg.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include "app/toolkit/dialogs.h"
@@ -28,19 +30,47 @@ QString CmdDlg::qtFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
+QString CmdDlg::startFolder() {
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (!music.isEmpty() && QFileInfo(music).isDir()) return music;
+    return QDir::homePath();
+}
+
+QString CmdDlg::suggestedPath(const QDateTime& now) const {
+    const QDir folder(startFolder());
+    const QString stem = QStringLiteral("Vemo ") + now.toString(QStringLiteral("yyyy-MM-dd HH-mm"));
+    const QString ext = defaultExt_.isEmpty() ? QString() : QLatin1Char('.') + defaultExt_;
+    QString path = folder.filePath(stem + ext);
+    for (int n = 2; QFileInfo::exists(path) && n < 1000; ++n) {
+        path = folder.filePath(stem + QStringLiteral(" (%1)").arg(n) + ext);
+    }
+    return path;
+}
+
 bool CmdDlg::ShowSave() {
-    QString path = dialogs_.saveFileName(QString(), qtFilter(filter_));
-    if (path.isEmpty()) {
-        FullPathFilename.clear();
-        FileTitle.clear();
-        return false;
+    QString suggestion = FullPathFilename.isEmpty() ? suggestedPath(QDateTime::currentDateTime()) : FullPathFilename;
+    for (;;) {
+        QString path = dialogs_.saveFileName(QString(), qtFilter(filter_), suggestion);
+        if (path.isEmpty()) {
+            FullPathFilename.clear();
+            FileTitle.clear();
+            return false;
+        }
+        const QFileInfo fi(path);
+        if (!defaultExt_.isEmpty() && fi.suffix().isEmpty() && !fi.fileName().isEmpty()) {
+            if (!path.endsWith(QLatin1Char('.'))) path += QLatin1Char('.');
+            path += defaultExt_;
+        }
+        const QFileInfo chosen(path);
+        if (chosen.exists()) {
+            const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(chosen.fileName());
+            if (dialogs_.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QString()) != MsgResult::Yes) {
+                suggestion = path;
+                continue;
+            }
+        }
+        FullPathFilename = path;
+        FileTitle = chosen.fileName();
+        return true;
     }
-    const QFileInfo fi(path);
-    if (!defaultExt_.isEmpty() && fi.suffix().isEmpty() && !fi.fileName().isEmpty()) {
-        if (!path.endsWith(QLatin1Char('.'))) path += QLatin1Char('.');
-        path += defaultExt_;
-    }
-    FullPathFilename = path;
-    FileTitle = QFileInfo(path).fileName();
-    return true;
 }

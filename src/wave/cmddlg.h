@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 class Dialogs;
 
 // The save-file dialog as the wave recorder uses it: a filter of description
 // and pattern pairs separated by "|", a default extension added to a name
-// typed without one, and no question before replacing an existing file.
+// typed without one, and a question before replacing an existing file. It
+// opens in the user's Music folder (else the home folder) and suggests a name
+// with the date and time, "Vemo 2026-12-13 14-05.wav".
 class CmdDlg {
 public:
     explicit CmdDlg(Dialogs& dialogs) : dialogs_(dialogs) {}
@@ -16,10 +19,19 @@ public:
     QString DefaultExt() const { return defaultExt_; }
     void setDefaultExt(const QString& ext) { defaultExt_ = ext; }
 
-    // Runs the dialog. On confirm FullPathFilename is the chosen path (with the
+    // Runs the dialog, starting from FullPathFilename when it is set, else from
+    // suggestedPath(). On confirm FullPathFilename is the chosen path (with the
     // default extension added when the name has none) and FileTitle its file
-    // name; on cancel both are empty. Returns whether the user confirmed.
+    // name; on cancel both are empty. A chosen file that exists is replaced
+    // only after a Yes; a No opens the dialog again. Returns whether the user
+    // confirmed.
     bool ShowSave();
+
+    // The user's Music folder when it exists, else the home folder.
+    static QString startFolder();
+    // "Vemo <date> <hour>-<minute>" with the default extension in startFolder(),
+    // with " (2)", " (3)" ... added while a file of that name exists.
+    QString suggestedPath(const QDateTime& now) const;
 
     QString FullPathFilename;
     QString FileTitle;

@@ -120,6 +120,18 @@ TEST_F(Startup, AnExternalPortThatCannotOpenGivesThePowerSwitchError) {
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("There's No Midi Port / Souncard"));
 }
 
+TEST_F(Startup, GainAloneInTheSettingsReachesTheSynthesizer) {
+    writeSettings("[MIDI OUT]\nPort=\nSoundFont=\nGain=0.5\n");
+    std::vector<MidiOutChoice> made;
+    frmpiano w(folders.paths(), dialogs, [&made](const MidiOutChoice& c) {
+        made.push_back(c);
+        return std::make_unique<RecordingPort>();
+    });
+    ASSERT_FALSE(made.empty());
+    ASSERT_TRUE(made.back().gain.has_value()) << "the port the power switch opens plays at the default level";
+    EXPECT_DOUBLE_EQ(*made.back().gain, 0.5);
+}
+
 TEST_F(Startup, AMissingSoundFontGivesThePowerSwitchError) {
     writeSettings("[MIDI OUT]\nSoundFont=/nonexistent/none.sf2\n");
     start(true);

@@ -1,12 +1,17 @@
 // The embedded synthesizer heard through the test's PulseAudio server.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
+#include <cstdio>
 
 #include "midi/fluidsynthport.h"
 #include "midi/mididrum.h"
+#include "settings/settings.h"
 #include "support/audiocheck.h"
 #include "support/scripteddialogs.h"
+#include "support/testfolders.h"
 
 namespace {
 
@@ -34,6 +39,103 @@ TEST(SynthSound, NoteSixtyNineSoundsAt440HzAndStopsAtPowerOff) {
     const auto silence = after.stop();
     EXPECT_LT(rms(tail(silence, 0.1)), kSilentRms);
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// What the sink hears (both channels) while `play` sends its notes through
+// the port that `choice` makes, from power ON to 1.2 s later.
+double peakOf(const MidiOutChoice& choice, const std::function<void(MidiDrum&)>& play) {
+    AppState state;
+    ScriptedDialogs dialogs;
+    const auto port = makeMidiOutPort(choice);
+    MidiDrum midi(state, dialogs, *port);
+    EXPECT_EQ(midi.openMidiPort(), 0u) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    MonitorCapture capture;
+    EXPECT_TRUE(capture.start(2));
+    play(midi);
+    QTest::qWait(1200);
+    const auto heard = capture.stop();
+    midi.closeMidiPort();
+    EXPECT_GT(heard.size(), 2u * 44100u);
+    const double peak = peakDbfs(heard);
+    std::printf("peak %.1f dBFS\n", peak);
+    return peak;
+}
+
+// Key Q at the default settings: note 60 at Piano Volume 64 after the
+// program change of power ON.
+void keyQ(MidiDrum& midi) { midi.sendChannelMessage(144, 0, 60, 64); }
+
+// Ten keys at once at Piano Volume 127 with four pads at Volume Drum 127.
+void loudChordWithDrums(MidiDrum& midi) {
+    for (uint8_t note : {60, 62, 64, 65, 67, 69, 71, 72, 74, 76}) midi.sendChannelMessage(144, 0, note, 127);
+    for (uint8_t drum : {36, 38, 49, 57}) midi.sendChannelMessage(144, 9, drum, 127);
+}
+
+TEST(SynthSound, OneKeyAtTheDefaultsIsAsLoudAsOtherGeneralMidiPlayers) {
+    // VMPK's default key press peaks between -2 and 0 dBFS on this server;
+    // within 6 dB of that, and short of the limiter's ceiling.
+    const double peak = peakOf(MidiOutChoice{}, keyQ);
+    EXPECT_GT(peak, -7.0);
+    EXPECT_LT(peak, -2.0);
+}
+
+TEST(SynthSound, LoudChordWithDrumsNeverClips) {
+    // FluidSynth's reverb and chorus are on, as they are for the user.
+    const double peak = peakOf(MidiOutChoice{}, loudChordWithDrums);
+    EXPECT_LT(peak, -1.0);
+    EXPECT_GT(peak, -4.0) << "the chord is held down, not silenced";
+}
+
+TEST(SynthSound, GainInTheSettingsSetsTheLevel) {
+    // Gain=0.5 is a fourteenth of the default level: 23 dB quieter.
+    TestFolders folders;
+    QFile cfg(folders.paths().settingsFile());
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("[MIDI OUT]\nPort=\nSoundFont=\nGain=0.5\n");
+    cfg.close();
+    AppState state;
+    DrumPadTable pads;
+    buildDrumPads(pads);
+    QString instrument;
+    const MidiOutChoice choice = loadSettings(folders.paths(), buildInstrumentCatalogue(), state, pads, instrument);
+
+    const double quiet = peakOf(choice, keyQ);
+    const double normal = peakOf(MidiOutChoice{}, keyQ);
+    EXPECT_NEAR(normal - quiet, 20.0 * std::log10(FluidSynthPort::kDefaultGain / 0.5), 2.0);
+}
+
+// The properties of this process's playback streams as `pactl list
+// sink-inputs` shows them, one "key = value" list per stream.
+QList<QStringList> ourStreams() {
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    pactl.waitForFinished(5000);
+    const QString pid = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    QList<QStringList> streams;
+    for (const QString& block : QString::fromUtf8(pactl.readAllStandardOutput()).split(QStringLiteral("Sink Input #"))) {
+        if (!block.contains(pid)) continue;
+        QStringList props;
+        for (const QString& line : block.split(QLatin1Char('\n'))) props << line.trimmed();
+        streams << props;
+    }
+    return streams;
+}
+
+TEST(SynthSound, TheSoundServerShowsTheProgramsNameAndIcon) {
+    AppState state;
+    ScriptedDialogs dialogs;
+    FluidSynthPort port;
+    MidiDrum midi(state, dialogs, port);
+    ASSERT_EQ(midi.openMidiPort(), 0u);
+    const QList<QStringList> streams = ourStreams();
+    midi.closeMidiPort();
+    ASSERT_EQ(streams.size(), 1);
+    EXPECT_TRUE(streams[0].contains(QStringLiteral("application.name = \"Vemo Piano And Drum\"")))
+        << streams[0].join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(streams[0].contains(QStringLiteral("media.name = \"Vemo Piano And Drum\"")));
+    EXPECT_TRUE(streams[0].contains(QStringLiteral("application.icon_name = \"vemo-piano\"")));
+    EXPECT_TRUE(streams[0].contains(QStringLiteral("media.role = \"music\"")));
+    EXPECT_TRUE(ourStreams().isEmpty()) << "power OFF ends the stream";
 }
 
 }  // namespace

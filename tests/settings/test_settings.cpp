@@ -40,7 +40,8 @@ const QByteArray kDefaultFile =
     "\n"
     "[MIDI OUT]\n"
     "Port=\n"
-    "SoundFont=\n";
+    "SoundFont=\n"
+    "Gain=\n";
 
 const uint8_t kDefaultSounds[kDrumPadCount] = {13, 14, 15, 8, 20, 22, 7, 1, 5, 9, 2, 11, 19, 43, 30, 42};
 
@@ -87,6 +88,7 @@ TEST(Settings, FirstStartWritesTheDefaultFile) {
     }
     EXPECT_TRUE(s.output.portName.isEmpty());
     EXPECT_TRUE(s.output.soundFont.isEmpty());
+    EXPECT_FALSE(s.output.gain.has_value());
 
     ASSERT_TRUE(save(folders, s));
     EXPECT_EQ(readBytes(cfg(folders)), kDefaultFile);
@@ -267,6 +269,33 @@ TEST(Settings, ValuesOutOfRangeOrNotNumbersGiveSaneValues) {
     EXPECT_EQ(s.pads[4].soundIndex, 46);
 }
 
+TEST(Settings, GainIsTheSynthesizersLevelFromZeroToTen) {
+    struct Case {
+        const char* line;  // the line in [MIDI OUT], or nullptr for none
+        std::optional<double> gain;
+    };
+    const Case cases[] = {
+        {nullptr, std::nullopt}, {"Gain=", std::nullopt},   {"Gain=  ", std::nullopt}, {"Gain=2.5", 2.5},
+        {"Gain= 0.7 ", 0.7},     {"Gain=0", 0.0},           {"Gain=10", 10.0},         {"Gain=11", 10.0},
+        {"Gain=1e9", 10.0},      {"Gain=-1", 0.0},          {"Gain=loud", std::nullopt}, {"Gain=nan", std::nullopt},
+        {"Gain=2,5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "no Gain line");
+        TestFolders folders;
+        writeBytes(cfg(folders), QByteArray("[MIDI OUT]\nPort=\n") + (c.line ? QByteArray(c.line) + "\n" : ""));
+        const Started s = start(folders);
+        ASSERT_EQ(s.output.gain.has_value(), c.gain.has_value());
+        if (c.gain) {
+            EXPECT_DOUBLE_EQ(*s.output.gain, *c.gain);
+        }
+        // A save keeps what the user wrote, and adds the key when it is missing.
+        ASSERT_TRUE(save(folders, s));
+        const QByteArray written = readBytes(cfg(folders));
+        EXPECT_NE(written.indexOf("\n" + QByteArray(c.line ? c.line : "Gain=") + "\n"), -1) << written.constData();
+    }
+}
+
 TEST(Settings, BrokenFilesStartWithDefaultsAndAreRepaired) {
     QByteArray junk;
     for (int i = 0; i < 8192; ++i) junk.append(static_cast<char>((i * 131 + 7) % 256));
@@ -375,6 +404,7 @@ TEST(Settings, OtherSectionsKeysAndCommentsSurviveASave) {
         "[MIDI OUT]\r\n"
         "Port=My Synth:0\r\n"
         "SoundFont=/home/me/sf2/Big Kit.sf2\r\n"
+        "Gain=\r\n"
         "\r\n"
         "[Zzz]\r\n"
         "last=line without end";

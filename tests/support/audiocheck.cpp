@@ -12,9 +12,9 @@ MonitorCapture::~MonitorCapture() {
     }
 }
 
-bool MonitorCapture::start() {
+bool MonitorCapture::start(int channels) {
     proc_.setProgram(QStringLiteral("parecord"));
-    proc_.setArguments({QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+    proc_.setArguments({QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--channels=%1").arg(channels),
                         QStringLiteral("--rate=44100"), QStringLiteral("--latency-msec=100"),
                         QStringLiteral("--device=vemo_null.monitor")});
     proc_.start();
@@ -45,6 +45,12 @@ double rms(const std::vector<float>& samples) {
     double sum = 0.0;
     for (float s : samples) sum += static_cast<double>(s) * s;
     return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+double peakDbfs(const std::vector<float>& samples) {
+    float peak = 0.0f;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    return peak > 0.0f ? 20.0 * std::log10(static_cast<double>(peak)) : -200.0;
 }
 
 namespace {

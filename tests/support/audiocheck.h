@@ -4,14 +4,14 @@
 #include <vector>
 
 // Records the monitor of the test server's null sink (what the program plays)
-// as mono samples at 44100 per second.
+// as mono samples at 44100 per second (or both channels, interleaved).
 class MonitorCapture {
 public:
     static constexpr int kRate = 44100;
 
     ~MonitorCapture();
     // Starts recording and waits until the recorder runs.
-    bool start();
+    bool start(int channels = 1);
     // Stops and returns the samples, -1.0 .. 1.0.
     std::vector<float> stop();
 
@@ -26,6 +26,10 @@ constexpr double kSilentRms = 0.0005;
 
 // Root mean square of the samples.
 double rms(const std::vector<float>& samples);
+
+// The highest absolute sample in dB below full scale (0 dBFS is 1.0); -200
+// for silence.
+double peakDbfs(const std::vector<float>& samples);
 
 // The pitch of a note between fmin and fmax (Hz), to 0.1 Hz, over the first
 // second of the samples (Hann window): the strongest component, or the

@@ -10,8 +10,13 @@ MsgResult ScriptedDialogs::messageBox(const QString& text, MsgIcon icon, MsgButt
     return r;
 }
 
-QString ScriptedDialogs::saveFileName(const QString&, const QString& filter) {
+QString ScriptedDialogs::saveFileName(const QString& title, const QString& filter) {
+    return saveFileName(title, filter, QString());
+}
+
+QString ScriptedDialogs::saveFileName(const QString&, const QString& filter, const QString& suggestedPath) {
     saveFilters << filter;
+    saveSuggestions << suggestedPath;
     if (savePaths.empty()) return QString();
     QString p = savePaths.front();
     savePaths.pop_front();

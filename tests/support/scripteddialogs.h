@@ -20,6 +20,7 @@ public:
     };
 
     MsgResult messageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) override;
+    QString saveFileName(const QString& title, const QString& filter, const QString& suggestedPath) override;
     QString saveFileName(const QString& title, const QString& filter) override;
 
     void answer(MsgResult r) { answers.push_back(r); }
@@ -33,4 +34,6 @@ public:
     std::deque<MsgResult> answers;
     std::deque<QString> savePaths;
     QStringList saveFilters;
+    // The path each save dialog suggested (empty: none).
+    QStringList saveSuggestions;
 };

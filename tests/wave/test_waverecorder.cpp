@@ -188,7 +188,7 @@ TEST_F(WaveRecorderTest, RecordAgainAnsweredNoOpensTheSaveDialogAndRecordsNothin
     click(1);
 }
 
-TEST_F(WaveRecorderTest, SaveWritesTheNamedFileWithoutAQuestion) {
+TEST_F(WaveRecorderTest, SaveWritesTheNamedFileAndAsksBeforeReplacingOne) {
     const struct {
         const char* typed;
         const char* found;
@@ -196,7 +196,7 @@ TEST_F(WaveRecorderTest, SaveWritesTheNamedFileWithoutAQuestion) {
     } cases[] = {
         {"song", "song.wav", false},
         {"second.wav", "second.wav", false},
-        {"song", "song.wav", true},  // replaces the first without a question
+        {"song", "song.wav", true},  // replaces the first after a Yes
         {"my music folder/take one", "my music folder/take one.wav", false},
     };
     ASSERT_TRUE(QDir(folders.programFolder()).mkpath(QStringLiteral("my music folder")));
@@ -207,6 +207,7 @@ TEST_F(WaveRecorderTest, SaveWritesTheNamedFileWithoutAQuestion) {
         const QString found = saved(QString::fromUtf8(c.found));
         EXPECT_EQ(QFileInfo::exists(found), c.existsBefore);
         dialogs.answerSave(saved(QString::fromUtf8(c.typed)));
+        if (c.existsBefore) dialogs.answer(MsgResult::Yes);
         click(3);
         EXPECT_EQ(buttons(), kAfterStop);
         EXPECT_FALSE(rec->waveUnsaved());
@@ -214,7 +215,21 @@ TEST_F(WaveRecorderTest, SaveWritesTheNamedFileWithoutAQuestion) {
         EXPECT_EQ(QFileInfo(found).size(), QFileInfo(takePath()).size());
         EXPECT_FALSE(QFileInfo::exists(saved(QString::fromUtf8(c.typed)) + QStringLiteral(".wav.wav")));
     }
-    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("song.wav already exists.\nDo you want to replace it?")});
+
+    // A No keeps the file that is there; the take stays unsaved.
+    dialogs.shown.clear();
+    QFile old(saved(QStringLiteral("second.wav")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("not a take");
+    old.close();
+    recordFor(200);
+    dialogs.answerSave(saved(QStringLiteral("second.wav")));
+    dialogs.answer(MsgResult::No);  // then the dialog opens again and is cancelled
+    click(3);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(rec->waveUnsaved());
+    EXPECT_EQ(QFileInfo(saved(QStringLiteral("second.wav"))).size(), 10);
 }
 
 TEST_F(WaveRecorderTest, SaveWhilePlayingKeepsPlaying) {

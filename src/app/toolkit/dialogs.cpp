@@ -1,6 +1,7 @@
 #include "app/toolkit/dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 QString applicationTitle() { return QStringLiteral("Vemo Piano And Drum"); }
@@ -24,11 +25,21 @@ MsgResult QtDialogs::messageBox(const QString& text, MsgIcon icon, MsgButtons bu
     return answer == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;
 }
 
-QString QtDialogs::saveFileName(const QString& title, const QString& filter) {
+QString QtDialogs::saveFileName(const QString& title, const QString& filter, const QString& suggestedPath) {
     QFileDialog dlg(parent_, title, QString(), filter);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
-    // Replacing an existing file is what the user asked for; no second question.
+    // The caller asks before replacing a file, once the default extension is
+    // on the name; the dialog alone would miss "take" becoming "take.wav".
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!suggestedPath.isEmpty()) {
+        const QFileInfo suggested(suggestedPath);
+        dlg.setDirectory(suggested.absolutePath());
+        dlg.selectFile(suggested.fileName());
+    }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
     return dlg.selectedFiles().constFirst();
+}
+
+QString QtDialogs::saveFileName(const QString& title, const QString& filter) {
+    return saveFileName(title, filter, QString());
 }

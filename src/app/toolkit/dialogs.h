@@ -17,7 +17,14 @@ public:
     virtual MsgResult messageBox(const QString& text, MsgIcon icon, MsgButtons buttons,
                                  const QString& title) = 0;
     // The chosen path, or an empty string when the user cancels. `filter` is in
-    // Qt's form ("Wave File (*.wav)").
+    // Qt's form ("Wave File (*.wav)"). The dialog opens in the folder of
+    // `suggestedPath` with its file name filled in; it asks nothing about an
+    // existing file (the caller does, once the name is complete).
+    virtual QString saveFileName(const QString& title, const QString& filter, const QString& suggestedPath) {
+        Q_UNUSED(suggestedPath);
+        return saveFileName(title, filter);
+    }
+    // The same with no suggestion: the dialog's own start folder, no name.
     virtual QString saveFileName(const QString& title, const QString& filter) = 0;
 };
 
@@ -30,6 +37,7 @@ public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
     MsgResult messageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) override;
+    QString saveFileName(const QString& title, const QString& filter, const QString& suggestedPath) override;
     QString saveFileName(const QString& title, const QString& filter) override;
 
 private:
