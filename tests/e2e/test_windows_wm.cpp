@@ -199,15 +199,16 @@ struct SecondaryWindow {
     Opened opened;
     QStringList menuKeys;  // the keys that pick its pop-up menu item
     Closed closed;
+    bool aboveAll;  // kept above every other window
 };
 
 const SecondaryWindow kSecondaryWindows[] = {
     {"DrumKeySetting", "Drum Key Setting", Opened::ByMenu, {QStringLiteral("Down"), QStringLiteral("Return")},
-     Closed::ByCloseKey},  // "&Cancel"
+     Closed::ByCloseKey, false},  // "&Cancel"
     {"ShortcutKeyInfo", "Shortcut Key  & Info", Opened::ByMenu,
-     {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")}, Closed::ByCloseKey},  // "&Close"
-    {"AboutMe", "About Me", Opened::ByMenu, {QStringLiteral("m")}, Closed::ByOkButton},
-    {"ChooseInstrument", "Choose Instrument", Opened::ByInstrumentButton, {}, Closed::ByCloseBox},
+     {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")}, Closed::ByCloseKey, false},  // "&Close"
+    {"AboutMe", "About Me", Opened::ByMenu, {QStringLiteral("m")}, Closed::ByOkButton, true},
+    {"ChooseInstrument", "Choose Instrument", Opened::ByInstrumentButton, {}, Closed::ByCloseBox, false},
 };
 
 void PrintTo(const SecondaryWindow& w, std::ostream* os) { *os << w.title; }
@@ -230,6 +231,8 @@ TEST_P(EachSecondaryWindow, StaysAboveTheMainWindowAndKeepsTheProgramRunning) {
     ASSERT_NE(child, 0u) << "the window did not open";
     QTest::qWait(300);
     EXPECT_EQ(transientFor(child), mainWindow);
+    const QString state = run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(child), QStringLiteral("_NET_WM_STATE")});
+    EXPECT_EQ(state.contains(QStringLiteral("_NET_WM_STATE_ABOVE")), w.aboveAll) << state.toStdString();
     EXPECT_TRUE(above(child, mainWindow));
 
     // A click on the disabled main window, where the child leaves it free.
