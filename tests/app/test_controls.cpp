@@ -198,9 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The program's own menu still opens where it belongs.
 TEST_F(Controls, RightButtonOnTheOctaveFrameOpensThePopUpMenu) {
-    QTest::mousePress(window->Frame1, Qt::RightButton, {}, QPoint(4, window->Frame1->height() - 4));
+    const QPoint at(4, window->Frame1->height() - 4);
+    QTest::mousePress(window->Frame1, Qt::RightButton, {}, at);
     EXPECT_TRUE(window->mnuPop->isVisible());
     window->mnuPop->close();
+    QTest::mouseRelease(window->Frame1, Qt::RightButton, {}, at);
 }
 
 // ---- how the track buttons look while disabled ----
