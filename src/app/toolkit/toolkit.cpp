@@ -2,15 +2,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QProxyStyle>
-#include <QScrollBar>
-#include <algorithm>
 #include <QFont>
+#include <QLineEdit>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWidget>
+#include <algorithm>
 
 namespace toolkit {
 
