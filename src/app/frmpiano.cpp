@@ -41,6 +41,15 @@ constexpr uint32_t kPowerOn = 0x00FF00;
 constexpr uint32_t kPadIdle = 0xC0FFFF;
 constexpr uint32_t kPadStruck = 0xFF0000;
 
+// The keyboard runs 22 white keys of 375 twips, 360 apart, from -30: the
+// first and last key would hang over the window's edges. It moves right by
+// 30 twips and the window is 120 twips wider than the classic 7815, so that
+// every key shows whole; the panels along the right edge grow with it.
+constexpr int kKeyboardShift = 30;
+constexpr int kExtraWidth = 120;
+constexpr int kWindowWidth = 7815 + kExtraWidth;
+constexpr int kWindowHeight = 7275;
+
 constexpr int kBlackKeyLefts[15] = {200, 555, 1280, 1635, 2355, 2720, 3075, 3810,
                                     4170, 4875, 5240, 5595, 6320, 6690, 7395};
 constexpr char kNoteLetters[] = "GABCDEFGABCDEFGABCDEFG";
@@ -65,6 +74,7 @@ QScrollBar* makeScrollBar(QWidget* parent, Qt::Orientation o, int min, int max, 
     bar->setPageStep(page);
     bar->setSingleStep(1);
     bar->setValue(value);
+    toolkit::preventContextMenu(bar);  // no "Scroll here" menu: the right button does nothing here
     return bar;
 }
 
@@ -89,7 +99,7 @@ frmpiano::frmpiano(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort
     setObjectName(QStringLiteral("frmpiano"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(toolkit::px(7815), toolkit::px(7275));
+    setFixedSize(toolkit::px(kWindowWidth), toolkit::px(kWindowHeight));
     setBackColor(this, kWindowColor);
     buildControls();
     qApp->installEventFilter(this);
@@ -101,7 +111,7 @@ frmpiano::~frmpiano() {
 }
 
 void frmpiano::buildControls() {
-    Frame5 = makeFrame(this, QStringLiteral("Drum Controller"), 0, 0, 7815, 2775);
+    Frame5 = makeFrame(this, QStringLiteral("Drum Controller"), 0, 0, 7815 + kExtraWidth, 2775);
     constexpr int kPadLefts[4] = {148, 1948, 3748, 5548};
     constexpr int kPadTops[4] = {240, 840, 1440, 2040};
     for (int i = 0; i < 16; ++i) {
@@ -114,13 +124,12 @@ void frmpiano::buildControls() {
         cmdDrum[i] = pad;
     }
     scrVolDrum = makeScrollBar(Frame5, Qt::Vertical, 0, 127, 20, 100);
-    scrVolDrum->setInvertedAppearance(true);  // 127 at the top, 0 at the bottom
-    scrVolDrum->setInvertedControls(false);
-    placeTwips(scrVolDrum, 7440, 240, 255, 2415);
+    toolkit::setMaximumAtTop(scrVolDrum);  // 127 at the top, 0 at the bottom
+    placeTwips(scrVolDrum, 7440 + kExtraWidth, 240, 255, 2415);
 
     for (int i = 0; i < 2; ++i) {
         Command4[i] = new QPushButton(this);
-        placeTwips(Command4[i], 0, i == 0 ? 2760 : 5040, 8175, 120);
+        placeTwips(Command4[i], 0, i == 0 ? 2760 : 5040, kWindowWidth, 120);  // edge to edge
         Command4[i]->setEnabled(false);
         setBackColor(Command4[i], kWindowColor);
     }
@@ -145,7 +154,7 @@ void frmpiano::buildControls() {
         octaves->addButton(optOktave[i], i);
     }
 
-    Frame2 = makeFrame(this, QString(), 3600, 5160, 4215, 615);
+    Frame2 = makeFrame(this, QString(), 3600, 5160, 4215 + kExtraWidth, 615);
     chkReverb = toolkit::makeGraphicalButton(Frame2, QStringLiteral("Reverb"), 0x00FFFF);
     placeTwips(chkReverb, 75, 150, 855, 375);
     lblVelocity = new QLabel(QStringLiteral("Piano Volume"), Frame2);
@@ -162,11 +171,11 @@ void frmpiano::buildControls() {
     placeTwips(Command2, 120, 255, 2175, 375);
     setBackColor(Command2, 0xC0FFC0);
 
-    Frame4 = makeFrame(this, QStringLiteral("Auto Player && Recorder"), 2400, 5760, 5415, 735);
+    Frame4 = makeFrame(this, QStringLiteral("Auto Player && Recorder"), 2400, 5760, 5415 + kExtraWidth, 735);
     Frame7 = makeFrame(this, QStringLiteral("WAVE Recorder  "), 0, 6480, 4815, 735);
 
     Command3 = new QPushButton(QStringLiteral("EXIT PROGRAM"), this);
-    placeTwips(Command3, 4920, 6600, 2895, 615);
+    placeTwips(Command3, 4920, 6600, 2895 + kExtraWidth, 615);
     setBold(Command3);
     setBackColor(Command3, 0x00C0C0);
 
@@ -216,9 +225,9 @@ void frmpiano::buildPianoKeys() {
         auto* key = new toolkit::GraphicButton(this);
         key->setObjectName(QStringLiteral("Command1_%1").arg(i));
         if (white) {
-            placeTwips(key, -30 + 360 * i, 2770, 375, 2055);
+            placeTwips(key, -30 + kKeyboardShift + 360 * i, 2770, 375, 2055);
         } else {
-            placeTwips(key, kBlackKeyLefts[i - kWhiteKeyCount], 2860, 255, 1215);
+            placeTwips(key, kBlackKeyLefts[i - kWhiteKeyCount] + kKeyboardShift, 2860, 255, 1215);
         }
         setBackColor(key, white ? kWhiteKey : kBlackKey);
         setBold(key);
@@ -226,7 +235,7 @@ void frmpiano::buildPianoKeys() {
     }
     for (int i = 0; i < kWhiteKeyCount; ++i) {
         auto* label = new QLabel(QString(QLatin1Char(kNoteLetters[i])), this);
-        placeTwips(label, -30 + 360 * i, 4830, 375, 240);
+        placeTwips(label, -30 + kKeyboardShift + 360 * i, 4830, 375, 240);
         label->setAlignment(Qt::AlignCenter);
         QFont f = label->font();
         f.setBold(true);
@@ -324,6 +333,17 @@ void frmpiano::chkStatus_Click() {
 void frmpiano::Command3_Click() { close(); }
 
 void frmpiano::closeEvent(QCloseEvent* event) {
+    if (!isEnabled() && !unloaded_) {
+        // A secondary window is open and the main window takes no input: the
+        // window manager's close box does not end the program. The open window
+        // comes forward, so the user sees what waits for an answer.
+        event->ignore();
+        if (auto* child = toolkit::ChildWindow::openOver(this)) {
+            child->raise();
+            child->activateWindow();
+        }
+        return;
+    }
     if (!unloaded_) {
         unloaded_ = true;
         Form_Unload();

@@ -17,9 +17,16 @@ using toolkit::placeTwips;
 namespace {
 
 constexpr int kRowTop = 540;
-constexpr int kRowStep = 240;
-constexpr int kLabelTop = 600;
+// A sound list is 315 twips high; rows 330 apart keep each list whole, where
+// the classic 240 let every list hide the bottom of the one above it. The
+// frame and the window grow by what the 16 rows need more.
+constexpr int kRowStep = 330;
+constexpr int kListHeight = 315;
+constexpr int kTestHeight = 255;
+constexpr int kExtraHeight = 15 * (kRowStep - 240);
 constexpr int kHiddenFrameLeft = 5500;  // beyond the right edge of Frame1
+constexpr int kWindowWidth = 5310;
+constexpr int kWindowHeight = 5220 + kExtraHeight;
 
 }  // namespace
 
@@ -34,7 +41,11 @@ frmkey::frmkey(QWidget* mainWindow, AppState& state, MidiDrum& midi, DrumPadTabl
       fillDrumCaption_(std::move(fillDrumCaption)) {
     setObjectName(QStringLiteral("frmkey"));
     setWindowTitle(QStringLiteral("Drum Key Setting"));
-    setFixedSize(toolkit::px(5310), toolkit::px(5220));
+    // The classic "MS Sans Serif" 8.25 of the window's controls, in the system's sans serif.
+    QFont f = font();
+    f.setPointSizeF(8.25);
+    setFont(f);
+    setFixedSize(toolkit::px(kWindowWidth), toolkit::px(kWindowHeight));
     buildControls();
     if (mainWindow) move(mainWindow->geometry().center() - rect().center());
     Form_Load();
@@ -44,7 +55,7 @@ frmkey::~frmkey() = default;
 
 void frmkey::buildControls() {
     Frame1 = new QGroupBox(this);
-    placeTwips(Frame1, 0, 120, 5295, 4575);
+    placeTwips(Frame1, 0, 120, 5295, 4575 + kExtraHeight);
 
     static const char* const kOptions[2] = {"Keyboard", "Joystick 1"};
     constexpr int kOptionLefts[2] = {1560, 3480};
@@ -62,14 +73,16 @@ void frmkey::buildControls() {
     for (int f = 0; f < 2; ++f) {
         FRMJOY[f] = new QGroupBox(Frame1);
         FRMJOY[f]->setObjectName(QStringLiteral("FRMJOY%1").arg(f));
-        placeTwips(FRMJOY[f], f == 0 ? 0 : 5520, 0, 1455, 4575);
+        placeTwips(FRMJOY[f], f == 0 ? 0 : 5520, 0, 1455, 4575 + kExtraHeight);
         FRMJOY[f]->setAutoFillBackground(true);
         auto& labels = f == 0 ? lblKeyName : lblJoyName;
         for (int i = 0; i < kDrumPadCount; ++i) {
             auto* label = new QLabel(f == 0 ? drumPads_[i].keyName : drumPads_[i].joyName, FRMJOY[f]);
             toolkit::setBold(label);
             label->adjustSize();
-            label->move(toolkit::px(240), toolkit::px(kLabelTop + kRowStep * i));
+            // Centred on its row's list, whatever the font's height.
+            const int rowTop = toolkit::px(kRowTop + kRowStep * i);
+            label->move(toolkit::px(240), rowTop + (toolkit::px(kListHeight) - label->height()) / 2);
             labels[i] = label;
         }
     }
@@ -79,12 +92,12 @@ void frmkey::buildControls() {
         list->setObjectName(QStringLiteral("cbDrumSnd%1").arg(i));
         list->setEditable(false);
         list->setMaxVisibleItems(kDrumSoundCount);
-        placeTwips(list, 1560, kRowTop + kRowStep * i, 2415, 315);
+        placeTwips(list, 1560, kRowTop + kRowStep * i, 2415, kListHeight);
         cbDrumSnd[i] = list;
 
         auto* test = new QPushButton(QStringLiteral("Sound Test"), Frame1);
         test->setObjectName(QStringLiteral("cmdSndTest%1").arg(i));
-        placeTwips(test, 4080, kRowTop + kRowStep * i, 1095, 255);
+        placeTwips(test, 4080, kRowTop + kRowStep * i + (kListHeight - kTestHeight) / 2, 1095, kTestHeight);
         test->installEventFilter(this);
         cmdSndTest[i] = test;
     }
@@ -94,7 +107,8 @@ void frmkey::buildControls() {
     for (int i = 0; i < 3; ++i) {
         cmdAct[i] = new QPushButton(QString::fromLatin1(kActions[i]), this);
         cmdAct[i]->setObjectName(QStringLiteral("cmdAct%1").arg(i));
-        placeTwips(cmdAct[i], kActionLefts[i], 4800, 1215, 375);
+        // 1200 wide, where 1215 made each button lie one pixel over the next.
+        placeTwips(cmdAct[i], kActionLefts[i], 4800 + kExtraHeight, 1200, 375);
         connect(cmdAct[i], &QPushButton::clicked, this, [this, i] { cmdAct_Click(i); });
     }
 }

@@ -54,9 +54,7 @@ QIcon glyphIcon(Glyph glyph) {
         p.drawEllipse(QRectF(3, 3, 10, 10));
     }
     p.end();
-    QIcon icon(pm);
-    icon.addPixmap(pm, QIcon::Disabled);  // the toolkit greys it out; keep the shape readable
-    return icon;
+    return QIcon(pm);  // the style greys the disabled picture, as on the wave recorder's buttons
 }
 
 QComboBox* makeSelector(QWidget* parent) {
@@ -66,6 +64,7 @@ QComboBox* makeSelector(QWidget* parent) {
     box->setCompleter(nullptr);
     for (int i = 1; i <= MyRec::kSlotCount; ++i) box->addItem(QStringLiteral("Mel %1").arg(i));
     box->setCurrentIndex(0);
+    toolkit::preventContextMenu(box);  // no editing menu: the right button does nothing here
     return box;
 }
 
@@ -80,6 +79,8 @@ QScrollBar* makeTempoBar(QWidget* parent) {
     bar->setPageStep(kTempoLargeStep);
     bar->setSingleStep(1);
     bar->setValue(kStartInterval);
+    toolkit::useSmallHandle(bar);  // at its narrow width the style's handle would fill the bar
+    toolkit::preventContextMenu(bar);
     return bar;
 }
 

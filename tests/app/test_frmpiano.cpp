@@ -20,7 +20,8 @@ protected:
 
 TEST_F(MainWindow, StartsLaidOutWithThePowerOff) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Vemo Piano And Drum  Ver. 1.0"));
-    EXPECT_EQ(window->size(), QSize(px(7815), px(7275)));
+    // 120 twips wider than the classic 7815, so that the keyboard shows whole.
+    EXPECT_EQ(window->size(), QSize(px(7935), px(7275)));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "fixed size";
     EXPECT_EQ(backColor(window.get()), 0xFFC0C0u);
 
@@ -29,20 +30,20 @@ TEST_F(MainWindow, StartsLaidOutWithThePowerOff) {
         int l, t, width, height;
     };
     const Place places[] = {
-        {window->Frame5, 0, 0, 7815, 2775},
+        {window->Frame5, 0, 0, 7935, 2775},
         {window->cmdDrum[0], 148, 240, 1815, 615},
         {window->cmdDrum[15], 5548, 2040, 1815, 615},
-        {window->scrVolDrum, 7440, 240, 255, 2415},
-        {window->Command1[0], -30, 2770, 375, 2055},
-        {window->Command1[21], -30 + 360 * 21, 2770, 375, 2055},
-        {window->Command1[22], 200, 2860, 255, 1215},
-        {window->Command1[36], 7395, 2860, 255, 1215},
-        {window->Label1[0], -30, 4830, 375, 240},
+        {window->scrVolDrum, 7560, 240, 255, 2415},
+        {window->Command1[0], 0, 2770, 375, 2055},
+        {window->Command1[21], 360 * 21, 2770, 375, 2055},
+        {window->Command1[22], 230, 2860, 255, 1215},
+        {window->Command1[36], 7425, 2860, 255, 1215},
+        {window->Label1[0], 0, 4830, 375, 240},
         {window->Frame1, 1560, 5160, 2055, 615},
-        {window->Frame4, 2400, 5760, 5415, 735},
+        {window->Frame4, 2400, 5760, 5535, 735},
         {window->Frame7, 0, 6480, 4815, 735},
         {window->Command2, 120, 255, 2175, 375},
-        {window->Command3, 4920, 6600, 2895, 615},
+        {window->Command3, 4920, 6600, 3015, 615},
     };
     for (const auto& p : places) {
         EXPECT_EQ(p.w->geometry(), toolkit::rectFromTwips(p.l, p.t, p.width, p.height)) << p.w->objectName().toStdString();

@@ -294,7 +294,8 @@ TEST_P(DrumKeyWindowCloses, MainWindowIsDisabledWhileOpenAndEnabledAfter) {
     EXPECT_FALSE(mainWindow.isEnabled());
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(window->cmdAct[1]->isEnabled());
-    EXPECT_EQ(window->size(), QSize(toolkit::px(5310), toolkit::px(5220)));
+    // 16 rows of whole 315-twip lists, 330 apart: 15 × 90 twips taller than the classic 5220.
+    EXPECT_EQ(window->size(), QSize(toolkit::px(5310), toolkit::px(5220 + 15 * 90)));
     // The main window's pads cannot be clicked meanwhile.
     QSignalSpy padClicks(pads[0], &QPushButton::clicked);
     click(pads[0]);

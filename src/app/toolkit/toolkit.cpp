@@ -1,11 +1,16 @@
 #include "app/toolkit/toolkit.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFont>
+#include <QLineEdit>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWidget>
+#include <algorithm>
 
 namespace toolkit {
 
@@ -64,6 +69,49 @@ void setBold(QWidget* w, bool bold) {
     QFont f = w->font();
     f.setBold(bold);
     w->setFont(f);
+}
+
+namespace {
+
+class SmallHandleStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_ScrollBarSliderMin) return 8;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+}  // namespace
+
+void useSmallHandle(QScrollBar* bar) {
+    auto* style = new SmallHandleStyle;  // over the application's style
+    style->setParent(bar);
+    bar->setStyle(style);
+}
+
+void setMaximumAtTop(QScrollBar* bar) {
+    bar->setInvertedAppearance(true);  // the handle at the top for the maximum
+    bar->setInvertedControls(false);   // the wheel up raises the value
+    bar->setFocusPolicy(Qt::NoFocus);
+    // The arrows and the track step by the widget's own rule, which still
+    // lowers the value at the top: turn each step round before it lands.
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar](int action) {
+        int step = 0;
+        switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd: step = -bar->singleStep(); break;
+            case QAbstractSlider::SliderSingleStepSub: step = bar->singleStep(); break;
+            case QAbstractSlider::SliderPageStepAdd: step = -bar->pageStep(); break;
+            case QAbstractSlider::SliderPageStepSub: step = bar->pageStep(); break;
+            default: return;
+        }
+        bar->setSliderPosition(std::clamp(bar->value() + step, bar->minimum(), bar->maximum()));
+    });
+}
+
+void preventContextMenu(QWidget* w) {
+    w->setContextMenuPolicy(Qt::PreventContextMenu);
+    if (auto* box = qobject_cast<QComboBox*>(w); box && box->lineEdit())
+        box->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void setCheckedQuietly(QAbstractButton* b, bool checked) {
@@ -128,35 +176,93 @@ void GraphicButton::paintEvent(QPaintEvent*) {
 
 }  // namespace toolkit
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QWindow>
 
 namespace toolkit {
 
-ChildWindow::ChildWindow(QWidget* mainWindow, Qt::WindowFlags flags) : QWidget(nullptr, flags), mainWindow_(mainWindow) {
+namespace {
+
+// A plain top-level window is not tied to another window (the X11 platform
+// writes WM_TRANSIENT_FOR only for dialogs and tools): such a window becomes
+// a dialog, with the same title-bar buttons.
+Qt::WindowFlags ownedWindowFlags(Qt::WindowFlags flags) {
+    if ((flags & Qt::WindowType_Mask) == Qt::Window) flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    return flags;
+}
+
+}  // namespace
+
+ChildWindow::ChildWindow(QWidget* mainWindow, Qt::WindowFlags flags)
+    : QWidget(nullptr, ownedWindowFlags(flags)), mainWindow_(mainWindow) {
     setAttribute(Qt::WA_DeleteOnClose);
     if (mainWindow) {
+        // Shown without blocking the caller; while it shows, the main window is
+        // disabled, and the window manager hands a click on it to this window.
+        setWindowModality(Qt::WindowModal);
         setWindowIcon(mainWindow->windowIcon());
         // It holds on to the main window's state: it goes at once with it.
         connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
+        mainWindow->installEventFilter(new MainWindowWatch(this));
     }
+}
+
+ChildWindow* ChildWindow::openOver(const QWidget* mainWindow) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* child = dynamic_cast<ChildWindow*>(w);
+        if (child && child->mainWindow_ == mainWindow && child->isVisible()) return child;
+    }
+    return nullptr;
 }
 
 void ChildWindow::Form_Unload() {
     if (mainWindow_) enableAndRaise(mainWindow_);
 }
 
+void ChildWindow::setVisible(bool visible) {
+    if (visible && mainWindow_ && !isVisible()) {
+        // The owner goes on the native window before it is mapped: a window
+        // manager reads WM_TRANSIENT_FOR when the window first appears.
+        QWindow* owner = mainWindow_->window()->windowHandle();
+        if (!owner && mainWindow_->isVisible()) {
+            mainWindow_->window()->winId();
+            owner = mainWindow_->window()->windowHandle();
+        }
+        if (owner) {
+            winId();
+            if (windowHandle()) windowHandle()->setTransientParent(owner);
+        }
+    }
+    QWidget::setVisible(visible);
+}
+
 void ChildWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!mainWindow_ || event->spontaneous()) return;
     mainWindow_->setEnabled(false);
-    if (windowHandle() && mainWindow_->windowHandle()) windowHandle()->setTransientParent(mainWindow_->windowHandle());
 }
 
 void ChildWindow::closeEvent(QCloseEvent* event) {
     Form_Unload();
     QWidget::closeEvent(event);
+}
+
+bool ChildWindow::MainWindowWatch::eventFilter(QObject* watched, QEvent* event) {
+    // A click on the disabled main window activates it: the open window comes forward instead.
+    if (event->type() == QEvent::WindowActivate && watched == owner_->mainWindow_) {
+        QMetaObject::invokeMethod(owner_, [child = QPointer<ChildWindow>(owner_)] {
+            if (child) child->bringForward();
+        }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void ChildWindow::bringForward() {
+    if (!isVisible() || !mainWindow_ || mainWindow_->isEnabled()) return;
+    raise();
+    activateWindow();
 }
 
 }  // namespace toolkit

@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QPushButton;
+class QScrollBar;
 class QWidget;
 
 // Helpers that turn the program's classic window measures into Qt's.
@@ -33,6 +34,17 @@ uint32_t foreColor(const QWidget* w);
 QPushButton* makeGraphicalButton(QWidget* parent, const QString& caption, uint32_t backBgr);
 
 void setBold(QWidget* w, bool bold = true);
+
+// A scroll bar whose handle stays small enough to show its position and
+// leave room for a click beside it, however narrow the bar.
+void useSmallHandle(QScrollBar* bar);
+
+// A vertical scroll bar with its maximum at the top: the top arrow and a
+// click above the handle raise the value, the wheel up raises it.
+void setMaximumAtTop(QScrollBar* bar);
+
+// No context menu of its own, and none of its parent's either.
+void preventContextMenu(QWidget* w);
 
 // Sets a checkable button without running its handlers; for a control that
 // puts itself back after a failed action.
@@ -76,17 +88,36 @@ namespace toolkit {
 // (as a child of the main window it would be disabled with it), it goes when
 // it closes or when the main window goes, the main window is disabled while it
 // shows, and its close (Form_Unload) enables and raises the main window again.
+// It belongs to the main window from its first show: the window manager keeps
+// it above the main window, and activating the main window brings it forward.
 class ChildWindow : public QWidget {
 public:
     ChildWindow(QWidget* mainWindow, Qt::WindowFlags flags);
 
     void Form_Unload();
+    void setVisible(bool visible) override;
+
+    // The secondary window showing over the main window, if any.
+    static ChildWindow* openOver(const QWidget* mainWindow);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
     QPointer<QWidget> mainWindow_;
+
+private:
+    // Watches the main window for this window (which may filter events of its own).
+    class MainWindowWatch : public QObject {
+    public:
+        explicit MainWindowWatch(ChildWindow* owner) : QObject(owner), owner_(owner) {}
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        ChildWindow* owner_;
+    };
+
+    void bringForward();
 };
 
 }  // namespace toolkit
