@@ -117,7 +117,7 @@ void BM_LongRecording(benchmark::State& state) {
 }
 BENCHMARK(BM_LongRecording)->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// Takes of 3 s, as a user clicks Record and Stop, through one capture library
+// Takes of 4.5 s, as a user clicks Record and Stop, through one capture library
 // (range 0: 0 the sound server's client, 1 SDL) with range(1) busy-loop
 // processes running. Counters, in milliseconds of sound: the take's length
 // less the time between the two commands (min, median, max over the takes),
@@ -126,7 +126,7 @@ BENCHMARK(BM_LongRecording)->Arg(60)->Iterations(1)->UseManualTime()->Unit(bench
 // and how many takes were reported short or empty.
 void BM_TakeLength(benchmark::State& state) {
     const CaptureApi api = state.range(0) == 0 ? CaptureApi::PulseAudio : CaptureApi::Sdl;
-    const int takes = 10;
+    const int takes = 8;
     BusyLoops busy(static_cast<int>(state.range(1)));
     spin(500);  // the load has settled
     for (auto _ : state) {
@@ -152,7 +152,7 @@ void BM_TakeLength(benchmark::State& state) {
                 state.SkipWithError(dialogs.shown.join(QStringLiteral("; ")).toUtf8().constData());
                 return;
             }
-            spin(3000);
+            spin(4500);
             const qint64 stopNs = clock.nsecsElapsed();
             const uint32_t stopped = proc.sendString(QStringLiteral("stop mysound"));
             longestStopMs = std::max(longestStopMs, static_cast<double>(clock.nsecsElapsed() - stopNs) / 1e6);
