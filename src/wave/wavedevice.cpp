@@ -246,12 +246,17 @@ uint32_t RecordingDevice::stop() {
     if (writeFailed_) return WaveCannotWriteScratch;
     if (lost_) return WaveDeviceLost;
     if (run_.firstNs < 0) return WaveNothingCaptured;
+    // The take's frames: silence in front while the source started, then
+    // what it captured. Sound missing after the start is lost; a late start
+    // is a source waking up, and only a long one counts.
     const int64_t recorded = std::llround(static_cast<long double>(run_.endNs - run_.startNs) *
                                           format_.samplesPerSec / 1000000000.0L);
-    const int64_t shortBy = recorded - run_.captured;
-    if (shortBy * 1000 > static_cast<int64_t>(kShortTakeMs) * format_.samplesPerSec) {
-        return run_.captured == 0 ? WaveNothingCaptured : WaveShortCapture;
-    }
+    const int64_t late = std::min(lateStartFrames(), recorded);
+    const auto longer = [this](int64_t frames, int ms) {
+        return frames * 1000 > static_cast<int64_t>(ms) * format_.samplesPerSec;
+    };
+    if (run_.captured == 0 && longer(recorded, kShortTakeMs)) return WaveNothingCaptured;
+    if (longer(recorded - late - run_.captured, kShortTakeMs) || longer(late, kLateStartMs)) return WaveShortCapture;
     return WaveOk;
 }
 

@@ -72,8 +72,8 @@ public:
 // ran between the two commands. Sound captured before "record" is left out; a
 // source that starts late gives silence in front. "stop" waits (boundedly) for
 // the sound still on its way from the source, and fails with
-// WaveNothingCaptured or WaveShortCapture when too little came; what came is
-// kept either way.
+// WaveNothingCaptured or WaveShortCapture when too little came (see
+// kShortTakeMs); what came is kept either way.
 class RecordingDevice final : public WaveDevice {
 public:
     RecordingDevice(PulseClient& pulse, SdlAudio& sdl, QString scratchFolder, CaptureApi api = CaptureApi::Automatic);
@@ -106,8 +106,12 @@ public:
     // How long "stop" waits for sound still on its way, and when it says so.
     static constexpr int kStopWaitLimitMs = 3000;
     static constexpr int kStopWaitNoticeMs = 250;
-    // A take short of the time recorded by more than this is reported.
+    // A take is reported when the sound missing after the source started
+    // exceeds kShortTakeMs, or the source started more than kLateStartMs
+    // after "record" (a sound card waking from suspend takes a few tenths of
+    // a second; a take must not be reported for that).
     static constexpr int kShortTakeMs = 200;
+    static constexpr int kLateStartMs = 1000;
 
 private:
     uint32_t openCapture();

@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -234,14 +236,18 @@ TEST_F(WaveSoundTest, BusyMachineFiveSecondTakeHoldsTheToneFromRecordToStop) {
                                                    .arg(grouped.toString(static_cast<qlonglong>(h.dataSize)))))
         << rec->lblwav->text().toStdString();
 
-    // The tone from the first moments to the last, with no gap on the way.
+    // The tone from the moment the source started to the last, with no gap
+    // on the way. A source may take a moment to start (silence in front).
     const WaveFile take = readWave(rec->tempWavePath());
     ASSERT_TRUE(take.ok);
     const std::vector<float> mono = monoMix(take);
     EXPECT_GT(rms(lastPart(mono, 0.02)), 0.2) << "the tone reaches the end of the take";
     EXPECT_NEAR(dominantFrequency(lastPart(mono, 0.5)), 440.0, 440.0 * 0.01);
+    const auto toneFrom = static_cast<size_t>(
+        std::find_if(mono.begin(), mono.end(), [](float x) { return std::abs(x) > 0.1f; }) - mono.begin());
+    EXPECT_LT(toneFrom, static_cast<size_t>(MonitorCapture::kRate / 2)) << "the tone came late";
     const size_t step = MonitorCapture::kRate / 20;
-    for (size_t at = MonitorCapture::kRate / 10; at + step <= mono.size(); at += step) {
+    for (size_t at = toneFrom + MonitorCapture::kRate / 100; at + step <= mono.size(); at += step) {
         const std::vector<float> part(mono.begin() + static_cast<std::ptrdiff_t>(at),
                                       mono.begin() + static_cast<std::ptrdiff_t>(at + step));
         ASSERT_GT(rms(part), 0.2) << "a gap at " << at * 1000 / MonitorCapture::kRate << " ms";
