@@ -8,7 +8,7 @@
 set -eu
 what=${1:-run}
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libfluidsynth-dev fluid-soundfont-gm
-      librtmidi-dev libsdl2-dev libsndfile1-dev)
+      librtmidi-dev libsdl2-dev libsndfile1-dev libpulse-dev)
 case "$what" in
   run) ;;
   test) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev pulseaudio pulseaudio-utils clang libclang-rt-14-dev

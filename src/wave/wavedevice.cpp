@@ -5,8 +5,10 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <SDL.h>
-#include <array>
-#include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
 #include <sndfile.h>
 
 namespace {
@@ -47,19 +49,10 @@ QString waveErrorText(uint32_t code) {
         case WaveNotPlayer: return QStringLiteral("Not a playback device");
         case WaveBusy: return QStringLiteral("Stop the device first");
         case WaveDeviceLost: return QStringLiteral("Recording device was lost");
+        case WaveNothingCaptured: return QStringLiteral("No sound came from the source");
+        case WaveShortCapture: return QStringLiteral("Sound was lost from the take");
         default: return QStringLiteral("Unknown wave device error");
     }
-}
-
-SdlAudio::~SdlAudio() {
-    if (up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-bool SdlAudio::ensure() {
-    // SDL must not take over SIGINT and SIGTERM: the program ends as any other.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!up_) up_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    return up_;
 }
 
 int64_t WaveDevice::length() const {
@@ -74,25 +67,40 @@ int64_t WaveDevice::length() const {
 
 // ---- recording --------------------------------------------------------------
 
-RecordingDevice::RecordingDevice(SdlAudio& sdl, QString scratchFolder)
-    : sdl_(sdl), scratchFolder_(std::move(scratchFolder)) {}
+RecordingDevice::RecordingDevice(PulseClient& pulse, SdlAudio& sdl, QString scratchFolder, CaptureApi api)
+    : pulse_(pulse),
+      sdl_(sdl), scratchFolder_(std::move(scratchFolder)), api_(api) {}
 
 RecordingDevice::~RecordingDevice() {
-    closeCapture();
+    if (capture_) capture_->stop();
+    capture_.reset();
     closeScratch();
 }
 
 uint32_t RecordingDevice::open() {
-    if (!sdl_.ensure()) return WaveNoRecordingDevice;
     if (const uint32_t r = openCapture()) return r;
     return openScratch();
 }
 
 uint32_t RecordingDevice::openCapture() {
-    // SDL queues what it captures; drain() takes it. The default source: on a
-    // desktop the user picks it (the output's monitor records the synthesizer itself).
-    device_ = openDefaultDevice(format_, true);
-    return device_ != 0 ? WaveOk : WaveNoRecordingDevice;
+    // The default source: on a desktop the user picks it (the output's monitor
+    // records the synthesizer itself). The sound server's own client knows
+    // when each frame was captured; SDL serves where no server runs.
+    capture_.reset();
+    if (api_ != CaptureApi::Sdl) {
+        capture_ = openPulseCapture(pulse_);
+        if (capture_) api_ = CaptureApi::PulseAudio;
+    }
+    if (!capture_ && api_ != CaptureApi::PulseAudio) {
+        capture_ = openSdlCapture(sdl_);
+        if (capture_) api_ = CaptureApi::Sdl;
+    }
+    if (!capture_) return WaveNoRecordingDevice;
+    if (!capture_->prepare(format_)) {
+        capture_.reset();
+        return WaveNoRecordingDevice;
+    }
+    return WaveOk;
 }
 
 uint32_t RecordingDevice::openScratch() {
@@ -113,14 +121,7 @@ uint32_t RecordingDevice::openScratch() {
     }
     frames_ = 0;
     writeFailed_ = false;
-    carry_.clear();
     return WaveOk;
-}
-
-void RecordingDevice::closeCapture() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    device_ = 0;
-    recording_ = false;
 }
 
 void RecordingDevice::closeScratch() {
@@ -136,10 +137,9 @@ uint32_t RecordingDevice::setFormat(const WaveFormat& f) {
     }
     if (f.channels == format_.channels && f.samplesPerSec == format_.samplesPerSec) return WaveOk;
     if (recording_ || frames_ > 0) return WaveBusy;
-    closeCapture();
     closeScratch();
     format_ = f;
-    if (const uint32_t r = openCapture()) return r;
+    if (!capture_ || !capture_->prepare(format_)) return WaveNoRecordingDevice;
     return openScratch();
 }
 
@@ -147,36 +147,71 @@ uint32_t RecordingDevice::record() {
     if (lost_) return WaveDeviceLost;
     if (!sndfile_) return WaveCannotWriteScratch;
     if (recording_) return WaveOk;
-    SDL_PauseAudioDevice(device_, 0);
+    run_ = Run{};
+    run_.startNs = monotonicNs();
+    arrived_.clear();
+    if (!capture_ || !capture_->start()) return WaveNoRecordingDevice;
     recording_ = true;
     return WaveOk;
 }
 
-void RecordingDevice::drain() {
-    if (device_ == 0 || !sndfile_) return;
-    const int frameBytes = format_.bytesPerFrame();
-    std::array<char, 64 * 1024> buf;
-    for (;;) {
-        const size_t offset = carry_.size();
-        std::memcpy(buf.data(), carry_.data(), offset);
-        const Uint32 got = SDL_DequeueAudio(device_, buf.data() + offset, static_cast<Uint32>(buf.size() - offset));
-        if (got == 0) break;
-        const size_t total = offset + got;
-        const size_t whole = total / static_cast<size_t>(frameBytes);
-        carry_.assign(buf.data() + whole * frameBytes, buf.data() + total);
-        const sf_count_t written =
-            sf_writef_short(sndfile_, reinterpret_cast<const short*>(buf.data()), static_cast<sf_count_t>(whole));
-        if (written > 0) frames_ += written;
-        if (written != static_cast<sf_count_t>(whole)) writeFailed_ = true;
+int64_t RecordingDevice::framesAt(int64_t ns) const {
+    // The capture's frame taken at `ns`, rounded to the nearest.
+    const long double frames =
+        static_cast<long double>(ns - run_.firstNs) * format_.samplesPerSec / 1000000000.0L;
+    return std::llround(frames);
+}
+
+void RecordingDevice::writeFrames(const char* data, int64_t count) {
+    if (count <= 0) return;
+    const sf_count_t written = sf_writef_short(sndfile_, reinterpret_cast<const short*>(data), count);
+    if (written > 0) frames_ += written;
+    if (written != count) writeFailed_ = true;
+}
+
+void RecordingDevice::writeSilence(int64_t count) {
+    const std::vector<short> zeros(static_cast<size_t>(4096 * format_.channels), 0);
+    while (count > 0 && !writeFailed_) {
+        const int64_t n = std::min<int64_t>(count, 4096);
+        writeFrames(reinterpret_cast<const char*>(zeros.data()), n);
+        count -= n;
     }
+}
+
+void RecordingDevice::drain() {
+    if (!capture_ || !sndfile_) return;
+    capture_->take(arrived_);
+    if (run_.firstNs < 0) {
+        run_.firstNs = capture_->firstFrameNs();
+        if (run_.firstNs < 0) return;  // nothing has come yet
+        // Where "record" falls in the capture: before its frame 0 when the
+        // source took a moment to start; that moment is silence in the take.
+        run_.startFrame = framesAt(run_.startNs);
+        int64_t silence = -run_.startFrame;
+        if (run_.endNs >= 0) silence = std::min(silence, framesAt(run_.endNs) - run_.startFrame);
+        writeSilence(silence);
+    }
+    const int frameBytes = format_.bytesPerFrame();
+    const int64_t whole = static_cast<int64_t>(arrived_.size()) / frameBytes;
+    if (whole == 0) return;
+    const int64_t endFrame = run_.endNs >= 0 ? framesAt(run_.endNs) : INT64_MAX;
+    // Frames [seen, seen + whole) of the capture; the take is [startFrame, endFrame).
+    const int64_t from = std::max(run_.seen, run_.startFrame);
+    const int64_t to = std::min(run_.seen + whole, endFrame);
+    if (to > from) {
+        writeFrames(arrived_.data() + (from - run_.seen) * frameBytes, to - from);
+        run_.captured += to - from;
+    }
+    run_.seen += whole;
+    arrived_.erase(arrived_.begin(), arrived_.begin() + whole * frameBytes);
 }
 
 bool RecordingDevice::service() {
     if (!recording_) return false;
     drain();
-    if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
-        // SDL goes on feeding silence for a lost device; that is not the take.
-        SDL_ClearQueuedAudio(device_);
+    if (capture_->lost()) {
+        // What arrived before the loss is the take.
+        capture_->stop();
         lost_ = true;
         recording_ = false;
         return true;
@@ -184,16 +219,45 @@ bool RecordingDevice::service() {
     return false;
 }
 
-uint32_t RecordingDevice::pendingBytes() const { return device_ != 0 ? SDL_GetQueuedAudioSize(device_) : 0; }
-
 uint32_t RecordingDevice::stop() {
-    if (recording_) {
-        // Once the pause returns SDL's thread adds nothing more to the queue.
-        SDL_PauseAudioDevice(device_, 1);
-        recording_ = false;
+    if (!recording_) return writeFailed_ ? WaveCannotWriteScratch : WaveOk;
+    run_.endNs = monotonicNs();
+    // The source delivers each moment's sound a little after it: wait until
+    // the sound up to this moment has come, or give up after a while.
+    bool noticed = false;
+    for (;;) {
+        drain();
+        if (run_.firstNs >= 0 && run_.seen >= framesAt(run_.endNs)) break;
+        if (capture_->lost()) {
+            lost_ = true;
+            break;
+        }
+        const int64_t waitedMs = (monotonicNs() - run_.endNs) / 1000000;
+        if (waitedMs >= kStopWaitLimitMs) break;
+        if (waitedMs >= kStopWaitNoticeMs && waitNotice_) {
+            waitNotice_(waitedMs);
+            noticed = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(noticed ? 20 : 2));
     }
-    if (!lost_) drain();
-    return writeFailed_ ? WaveCannotWriteScratch : WaveOk;
+    capture_->stop();
+    recording_ = false;
+    arrived_.clear();
+    if (writeFailed_) return WaveCannotWriteScratch;
+    if (lost_) return WaveDeviceLost;
+    if (run_.firstNs < 0) return WaveNothingCaptured;
+    // The take's frames: silence in front while the source started, then
+    // what it captured. Sound missing after the start is lost; a late start
+    // is a source waking up, and only a long one counts.
+    const int64_t recorded = std::llround(static_cast<long double>(run_.endNs - run_.startNs) *
+                                          format_.samplesPerSec / 1000000000.0L);
+    const int64_t late = std::min(lateStartFrames(), recorded);
+    const auto longer = [this](int64_t frames, int ms) {
+        return frames * 1000 > static_cast<int64_t>(ms) * format_.samplesPerSec;
+    };
+    if (run_.captured == 0 && longer(recorded, kShortTakeMs)) return WaveNothingCaptured;
+    if (longer(recorded - late - run_.captured, kShortTakeMs) || longer(late, kLateStartMs)) return WaveShortCapture;
+    return WaveOk;
 }
 
 uint32_t RecordingDevice::save(const QString& path) {

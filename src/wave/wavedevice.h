@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "wave/wavecapture.h"
 
 typedef struct sf_private_tag SNDFILE;
 class QTemporaryFile;
@@ -28,34 +32,13 @@ enum WaveError : uint32_t {
     WaveNotPlayer,
     WaveBusy,
     WaveDeviceLost,
-    WaveLastError = WaveDeviceLost
+    WaveNothingCaptured,
+    WaveShortCapture,
+    WaveLastError = WaveShortCapture
 };
 
 // At most 31 characters each; an unknown code gives "Unknown wave device error".
 QString waveErrorText(uint32_t code);
-
-// SDL's audio subsystem, started on first use and stopped with its owner.
-// SDL counts its subsystems, so this sits beside other users of SDL.
-class SdlAudio {
-public:
-    SdlAudio() = default;
-    ~SdlAudio();
-    SdlAudio(const SdlAudio&) = delete;
-    SdlAudio& operator=(const SdlAudio&) = delete;
-    // Starts the subsystem when it is not running; false when there is no
-    // usable audio driver (no sound server). Tried again on the next call.
-    bool ensure();
-
-private:
-    bool up_ = false;
-};
-
-struct WaveFormat {
-    int bitsPerSample = 16;
-    int channels = 2;
-    int samplesPerSec = 44100;
-    int bytesPerFrame() const { return channels * bitsPerSample / 8; }
-};
 
 enum class TimeFormat { Milliseconds, Bytes, Samples };
 
@@ -82,13 +65,20 @@ public:
     TimeFormat timeFormat = TimeFormat::Milliseconds;
 };
 
-// A new recording: SDL capture from the default recording source into a WAVE
-// scratch file in `scratchFolder` (written as it comes, so memory stays small).
+// A new recording from the default recording source into a WAVE scratch file
+// in `scratchFolder` (written as it comes, so memory stays small).
+//
+// A take holds the sound from "record" to "stop": as many frames as the clock
+// ran between the two commands. Sound captured before "record" is left out; a
+// source that starts late gives silence in front. "stop" waits (boundedly) for
+// the sound still on its way from the source, and fails with
+// WaveNothingCaptured or WaveShortCapture when too little came (see
+// kShortTakeMs); what came is kept either way.
 class RecordingDevice final : public WaveDevice {
 public:
-    RecordingDevice(SdlAudio& sdl, QString scratchFolder);
+    RecordingDevice(PulseClient& pulse, SdlAudio& sdl, QString scratchFolder, CaptureApi api = CaptureApi::Automatic);
     ~RecordingDevice() override;
-    // Opens the capture device (paused) and the scratch file.
+    // Opens the capture (not yet running) and the scratch file.
     uint32_t open();
 
     bool isRecorder() const override { return true; }
@@ -101,27 +91,62 @@ public:
     QString mode() const override;
     bool service() override;
 
-    // Bytes SDL has captured and this device has not yet taken (for tests).
-    uint32_t pendingBytes() const;
+    // Which library captures: PulseAudio or SDL.
+    CaptureApi api() const { return api_; }
+    // Called from "stop" while it waits longer than a moment for the last of
+    // the sound, with the milliseconds waited so far.
+    void setWaitNotice(std::function<void(int64_t)> notice) { waitNotice_ = std::move(notice); }
+    // Frames that came from the source in the last run (not the silence put
+    // in front of a late start).
+    int64_t capturedFrames() const { return run_.captured; }
+    // Frames of silence in front of the last run: the source started after
+    // "record".
+    int64_t lateStartFrames() const { return run_.firstNs >= 0 ? std::max<int64_t>(0, -run_.startFrame) : 0; }
+
+    // How long "stop" waits for sound still on its way, and when it says so.
+    static constexpr int kStopWaitLimitMs = 3000;
+    static constexpr int kStopWaitNoticeMs = 250;
+    // A take is reported when the sound missing after the source started
+    // exceeds kShortTakeMs, or the source started more than kLateStartMs
+    // after "record" (a sound card waking from suspend takes a few tenths of
+    // a second; a take must not be reported for that).
+    static constexpr int kShortTakeMs = 200;
+    static constexpr int kLateStartMs = 1000;
 
 private:
     uint32_t openCapture();
     uint32_t openScratch();
-    void closeCapture();
     void closeScratch();
     void drain();
+    void writeFrames(const char* data, int64_t count);
+    void writeSilence(int64_t count);
+    int64_t framesAt(int64_t ns) const;
 
+    // One run from "record" to "stop", in frames of the capture's run.
+    struct Run {
+        int64_t startNs = 0;     // "record"
+        int64_t endNs = -1;      // "stop", -1 while recording
+        int64_t firstNs = -1;    // when the capture's frame 0 was taken
+        int64_t startFrame = 0;  // the capture's frame at "record" (negative: before it began)
+        int64_t seen = 0;        // capture frames looked at so far
+        int64_t captured = 0;    // of them, written into the take
+    };
+
+    PulseClient& pulse_;
     SdlAudio& sdl_;
     QString scratchFolder_;
+    CaptureApi api_;
     WaveFormat format_;
-    uint32_t device_ = 0;
+    std::unique_ptr<CaptureStream> capture_;
     std::unique_ptr<QTemporaryFile> scratch_;
     SNDFILE* sndfile_ = nullptr;
     int64_t frames_ = 0;
     bool recording_ = false;
     bool lost_ = false;
     bool writeFailed_ = false;
-    std::vector<char> carry_;  // a part frame left from the last read
+    Run run_;
+    std::vector<char> arrived_;  // bytes taken from the capture, not yet written
+    std::function<void(int64_t)> waitNotice_;
 };
 
 // A WAVE file opened for playing through SDL's default output.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -107,6 +108,7 @@ WaveRecorder::WaveRecorder(QWidget* frame7, AppState& state, Dialogs& dialogs, Q
     connect(TmrWav, &QTimer::timeout, this, &WaveRecorder::TmrWav_Timer);
     // Queued: the device reports from inside its own service pass.
     connect(&proc_, &WaveRecProc::recordingLost, this, &WaveRecorder::recordingLost, Qt::QueuedConnection);
+    connect(&proc_, &WaveRecProc::stopWaiting, this, [this](const QString&, qint64 ms) { stopWaiting(ms); });
     rebuildTempWavePath();
 }
 
@@ -180,9 +182,15 @@ void WaveRecorder::record() {
 }
 
 void WaveRecorder::stop() {
-    proc_.mciCommand(kStop);
+    const uint32_t stopped = proc_.mciCommand(kStop);
     bool kept = true;
-    if (waveRecording_) {
+    bool take = waveRecording_;
+    if (waveRecording_ && stopped == WaveNothingCaptured) {
+        // The box said so; an empty file must not pass for a take.
+        take = false;
+    } else if (waveRecording_) {
+        // A take that lost sound was reported; what it holds is still the
+        // user's, so it is written and offered like any other.
         kept = proc_.mciCommand(QStringLiteral("save mysound ") + tempWavePath_) == 0;
         waveUnsaved_ = true;
     }
@@ -194,11 +202,30 @@ void WaveRecorder::stop() {
         // keeps it, so Save can still write it where the user chooses.
         deviceHoldsTake_ = true;
     }
-    setButtons(!deviceHoldsTake_, false, true, true);
+    if (waveRecording_ && !take) {
+        setButtons(false, false, true, false);
+        lastWavePath_.clear();
+    } else {
+        setButtons(!deviceHoldsTake_, false, true, true);
+        lastWavePath_ = tempWavePath_;
+    }
     waveRecording_ = false;
     wavePlaying_ = false;
-    lastWavePath_ = tempWavePath_;
     TmrWav->stop();
+}
+
+void WaveRecorder::stopWaiting(qint64 waitedMs) {
+    // "stop" is still collecting the end of the take: say so on the display
+    // at once, as the event loop does not run until it returns.
+    // Read from the device as it stands: a status command would service it.
+    const WaveDevice* d = proc_.device(QStringLiteral("mysound"));
+    const qlonglong bytes = d ? d->length() : 0;
+    QLocale grouped;
+    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
+    lblwav->setText(QStringLiteral("Recorded : ") + grouped.toString(bytes) +
+                    QStringLiteral(" KB\r\nFinishing the take ") + QString::number(waitedMs / 1000.0, 'f', 1) +
+                    QStringLiteral(" s"));
+    lblwav->repaint();
 }
 
 void WaveRecorder::play() {
@@ -262,6 +289,7 @@ void WaveRecorder::setWaveRecorderEnabled(bool enabled) {
     rebuildTempWavePath();
     if (enabled) {
         cmdWave[2]->setEnabled(true);
+        proc_.prepareRecording();
         return;
     }
     if (wavePlaying_ || waveRecording_) stopRecWav();

@@ -54,6 +54,7 @@ private:
     void showError(const QString& text);
     void rebuildTempWavePath();
     void recordingLost();
+    void stopWaiting(qint64 waitedMs);
 
     AppState& state_;
     Dialogs& dialogs_;

@@ -25,7 +25,10 @@ std::pair<QString, QString> splitWord(const QString& text) {
 }  // namespace
 
 WaveRecProc::WaveRecProc(Dialogs& dialogs, QString scratchFolder, QObject* parent)
-    : QObject(parent), dialogs_(dialogs), scratchFolder_(std::move(scratchFolder)) {
+    : WaveRecProc(dialogs, std::move(scratchFolder), CaptureApi::Automatic, parent) {}
+
+WaveRecProc::WaveRecProc(Dialogs& dialogs, QString scratchFolder, CaptureApi api, QObject* parent)
+    : QObject(parent), dialogs_(dialogs), scratchFolder_(std::move(scratchFolder)), api_(api) {
     serviceTimer_.setInterval(kServiceMs);
     connect(&serviceTimer_, &QTimer::timeout, this, &WaveRecProc::service);
 }
@@ -38,6 +41,10 @@ uint32_t WaveRecProc::mciCommand(const QString& command) {
         dialogs_.messageBox(errorText(r).left(31), MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR!"));
     }
     return r;
+}
+
+void WaveRecProc::prepareRecording() {
+    if (api_ != CaptureApi::Sdl) pulse_.connectSoon();
 }
 
 WaveDevice* WaveRecProc::device(const QString& alias) const {
@@ -113,8 +120,9 @@ uint32_t WaveRecProc::openCommand(const QString& rest) {
     if (const auto m = newRecording.match(rest); m.hasMatch()) {
         const QString alias = m.captured(1).toLower();
         if (devices_.count(alias)) return WaveAliasInUse;
-        auto d = std::make_unique<RecordingDevice>(sdl_, scratchFolder_);
+        auto d = std::make_unique<RecordingDevice>(pulse_, sdl_, scratchFolder_, api_);
         d->timeFormat = TimeFormat::Milliseconds;
+        d->setWaitNotice([this, alias](int64_t waitedMs) { emit stopWaiting(alias, waitedMs); });
         if (const uint32_t r = d->open()) return r;
         devices_[alias] = std::move(d);
         return WaveOk;

@@ -26,6 +26,8 @@ public:
     // `scratchFolder` holds recordings in progress; it should be private to
     // the user. Failed commands are shown through `dialogs`.
     WaveRecProc(Dialogs& dialogs, QString scratchFolder, QObject* parent = nullptr);
+    // The same with new recordings captured through `api` only.
+    WaveRecProc(Dialogs& dialogs, QString scratchFolder, CaptureApi api, QObject* parent = nullptr);
     ~WaveRecProc() override;
 
     // 0 on success. On failure shows the error text in an "ERROR!" box with
@@ -35,6 +37,10 @@ public:
     uint32_t sendString(const QString& command, QString* answer = nullptr);
     static QString errorText(uint32_t code) { return waveErrorText(code); }
 
+    // Gets the recording source ready (connects to the sound server in the
+    // background), so that a later "record" starts at once.
+    void prepareRecording();
+
     // The device behind an alias, or null (for tests and benchmarks).
     WaveDevice* device(const QString& alias) const;
 
@@ -42,6 +48,10 @@ signals:
     // A recording device went away while recording; what it captured is kept.
     // Connect it queued when the slot sends commands.
     void recordingLost(const QString& alias);
+    // "stop" on a recording is still waiting for the last of the sound after
+    // `waitedMs`; sent again while the wait lasts. Connect it directly: the
+    // command has not returned yet.
+    void stopWaiting(const QString& alias, qint64 waitedMs);
 
 private:
     uint32_t openCommand(const QString& rest);
@@ -50,7 +60,10 @@ private:
 
     Dialogs& dialogs_;
     QString scratchFolder_;
-    SdlAudio sdl_;  // declared before the devices, so it stops after them
+    CaptureApi api_ = CaptureApi::Automatic;
+    // Declared before the devices, so they stop after them.
+    PulseClient pulse_;
+    SdlAudio sdl_;
     std::map<QString, std::unique_ptr<WaveDevice>> devices_;
     QTimer serviceTimer_;
 };

@@ -1,19 +1,26 @@
 // The wave recorder on the test's PulseAudio server: a tone played into the
 // null sink is recorded from its monitor, and the take is heard when played.
+// A take holds the sound from the click on Record to the click on Stop, also
+// while other processes keep the processor busy.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/toolkit/appstate.h"
 #include "app/toolkit/toolkit.h"
@@ -29,9 +36,92 @@ namespace {
 constexpr Buttons kRecording{false, true, false, false};
 constexpr Buttons kAfterStop{true, false, true, true};
 constexpr Buttons kPlaying{false, true, false, true};
-constexpr uint32_t kOneBuffer = 1024 * 4;  // one SDL capture buffer of 16-bit stereo frames
+constexpr Buttons kNoTake{false, false, true, false};
+constexpr uint32_t kOneBuffer = 1024 * 4;  // 1024 16-bit stereo frames, about 23 ms
+constexpr double kBytesPerMs = 176.4;       // 16-bit stereo at 44100
+constexpr double kLengthTolerance = 50 * kBytesPerMs;  // a take's length is the clicks' distance to 50 ms
 
-class WaveSoundTest : public WavePanelFixture {};
+class WaveSoundTest : public WavePanelFixture {
+protected:
+    // Clicks Stop once `ms` have passed on `sinceRecord`; the time between the
+    // two clicks as the user's clock saw it.
+    qint64 stopAfter(const QElapsedTimer& sinceRecord, qint64 ms) {
+        while (sinceRecord.elapsed() < ms - 20) QTest::qWait(10);
+        while (sinceRecord.elapsed() < ms) {
+        }
+        const qint64 at = sinceRecord.nsecsElapsed();
+        click(1);
+        return at;
+    }
+};
+
+// The last `seconds` of the samples.
+std::vector<float> lastPart(const std::vector<float>& samples, double seconds) {
+    const auto n = static_cast<size_t>(seconds * MonitorCapture::kRate);
+    if (samples.size() <= n) return samples;
+    return std::vector<float>(samples.end() - static_cast<std::ptrdiff_t>(n), samples.end());
+}
+
+// Processes that only spin, two for each of the machine's cores.
+class BusyLoops {
+public:
+    BusyLoops() {
+        const int count = 2 * std::max(1, QThread::idealThreadCount());
+        for (int i = 0; i < count; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+            if (p->waitForStarted(5000)) loops_.push_back(std::move(p));
+        }
+        QTest::qWait(300);  // the load has settled
+    }
+    ~BusyLoops() {
+        for (auto& p : loops_) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+    size_t count() const { return loops_.size(); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> loops_;
+};
+
+// A sine tone that the test server itself plays into the null sink: no
+// player process that a busy machine could hold up. About 0.35 RMS.
+class ServerTone {
+public:
+    bool start(int frequency) {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-sine"),
+                                              QStringLiteral("sink=vemo_null"),
+                                              QStringLiteral("frequency=%1").arg(frequency)});
+        if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0) return false;
+        module_ = QString::fromLatin1(pactl.readAllStandardOutput()).trimmed();
+        QTest::qWait(200);  // the tone reaches the monitor
+        return !module_.isEmpty();
+    }
+    ~ServerTone() {
+        if (!module_.isEmpty()) QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), module_});
+    }
+
+private:
+    QString module_;
+};
+
+// The test server's recording source held still, as a sound card that stops
+// delivering: the null sink, and with it its monitor, suspended. Running
+// again at the end of the scope.
+class SilencedSource {
+public:
+    bool suspend() { return pactl(QStringLiteral("1")); }
+    ~SilencedSource() { pactl(QStringLiteral("0")); }
+
+private:
+    static bool pactl(const QString& on) {
+        return QProcess::execute(QStringLiteral("pactl"),
+                                 {QStringLiteral("suspend-sink"), QStringLiteral("vemo_null"), on}) == 0;
+    }
+};
 
 // The byte count on the first line of the display.
 qint64 recordedBytes(const QString& status) {
@@ -43,11 +133,12 @@ qint64 recordedBytes(const QString& status) {
 }
 
 // Plays raw 16-bit stereo samples into the default sink (the null sink).
-bool startTone(QProcess& pacat, const QString& rawFile) {
+// A busy machine needs a deeper buffer, or the player itself leaves gaps.
+bool startTone(QProcess& pacat, const QString& rawFile, int latencyMs = 20) {
     pacat.setProgram(QStringLiteral("pacat"));
     pacat.setArguments({QStringLiteral("--playback"), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
                         QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
-                        QStringLiteral("--latency-msec=20"), rawFile});
+                        QStringLiteral("--latency-msec=%1").arg(latencyMs), rawFile});
     pacat.start();
     if (!pacat.waitForStarted(5000)) return false;
     QTest::qWait(300);  // the stream is connected and the tone reaches the monitor
@@ -69,37 +160,23 @@ TEST_F(WaveSoundTest, RecordCapturesTheToneFromTheMonitorAndPlayPlaysItBack) {
     sinceRecord.start();
     click(2);
     ASSERT_EQ(buttons(), kRecording) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
-    // A new capture stream of the test server may take a moment to start
-    // delivering; from its first buffer on nothing may be missing.
-    QString status = rec->getstatusRec();
-    for (int i = 0; i < 600 && status.startsWith(QStringLiteral("Recorded : 0 ")); ++i) {
-        QTest::qWait(5);
-        status = rec->getstatusRec();
-    }
-    QElapsedTimer sinceFirstData;
-    sinceFirstData.start();
-    const qint64 firstBytes = recordedBytes(status);
-    ASSERT_GT(firstBytes, 0) << "no sound arrived in 3 s";
-    QTest::qWait(2000);
-    const qint64 capturedMs = sinceFirstData.elapsed();
-    const qint64 shownSecondsMin = sinceRecord.elapsed() / 1000;
-    click(1);
+    const qint64 betweenClicksNs = stopAfter(sinceRecord, 2000);
+    const qint64 shownSecondsMin = betweenClicksNs / 1000000000;
     const qint64 shownSecondsMax = sinceRecord.elapsed() / 1000;
     ASSERT_EQ(buttons(), kAfterStop);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
 
     const WaveHeader h = readWaveHeader(rec->tempWavePath());
     expectCanonicalPcmHeader(h);
-    // 2 s (352,800 bytes, or the time measured) with nothing dropped: the data
-    // arrives in whole buffers, so each end of the stretch is known to one buffer.
-    EXPECT_NEAR(static_cast<double>(h.dataSize - firstBytes), capturedMs * 176.4, 2 * kOneBuffer)
-        << h.dataSize << " bytes, the first " << firstBytes << ", then " << capturedMs << " ms";
-    EXPECT_GE(capturedMs, 2000);
+    // The take runs from the click on Record to the click on Stop.
+    EXPECT_NEAR(static_cast<double>(h.dataSize), betweenClicksNs / 1e6 * kBytesPerMs, kLengthTolerance)
+        << h.dataSize << " bytes for " << betweenClicksNs / 1e6 << " ms between the clicks";
 
     const WaveFile take = readWave(rec->tempWavePath());
     ASSERT_TRUE(take.ok);
     const std::vector<float> heard = tail(monoMix(take), 0.2);
     EXPECT_GT(rms(heard), 0.2);
+    EXPECT_GT(rms(lastPart(monoMix(take), 0.02)), 0.2) << "the tone reaches the end of the take";
     EXPECT_NEAR(dominantFrequency(heard), 660.0, 660.0 * 0.01);
 
     QLocale grouped;
@@ -127,6 +204,112 @@ TEST_F(WaveSoundTest, RecordCapturesTheToneFromTheMonitorAndPlayPlaysItBack) {
     EXPECT_GT(rms(tail(played, 0.3)), 0.1);
     EXPECT_NEAR(dominantFrequency(tail(played, 0.3)), 660.0, 660.0 * 0.01);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+}
+
+TEST_F(WaveSoundTest, BusyMachineFiveSecondTakeHoldsTheToneFromRecordToStop) {
+    rec->setWaveRecorderEnabled(true);
+    BusyLoops busy;
+    ASSERT_GE(busy.count(), 2u);
+    ServerTone tone;
+    ASSERT_TRUE(tone.start(440));
+
+    QElapsedTimer sinceRecord;
+    sinceRecord.start();
+    click(2);
+    ASSERT_EQ(buttons(), kRecording) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    const qint64 betweenClicksNs = stopAfter(sinceRecord, 5000);
+    ASSERT_EQ(buttons(), kAfterStop);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+
+    const WaveHeader h = readWaveHeader(rec->tempWavePath());
+    expectCanonicalPcmHeader(h);
+    // 5 s between the clicks give 882,000 bytes, to one buffer. The test
+    // itself may click late on a machine this busy; the take follows the
+    // clicks, wherever they fell.
+    const double betweenClicksMs = betweenClicksNs / 1e6;
+    const double expectedBytes = 882000.0 * betweenClicksMs / 5000.0;
+    EXPECT_NEAR(static_cast<double>(h.dataSize), expectedBytes, kOneBuffer)
+        << h.dataSize << " bytes for " << betweenClicksMs << " ms between the clicks";
+    QLocale grouped;
+    grouped.setNumberOptions({});
+    EXPECT_TRUE(rec->lblwav->text().startsWith(QStringLiteral("Recorded : %1 KB\r\nLength : 0:")
+                                                   .arg(grouped.toString(static_cast<qlonglong>(h.dataSize)))))
+        << rec->lblwav->text().toStdString();
+
+    // The tone from the moment the source started to the last, with no gap
+    // on the way. A source may take a moment to start (silence in front).
+    const WaveFile take = readWave(rec->tempWavePath());
+    ASSERT_TRUE(take.ok);
+    const std::vector<float> mono = monoMix(take);
+    EXPECT_GT(rms(lastPart(mono, 0.02)), 0.2) << "the tone reaches the end of the take";
+    EXPECT_NEAR(dominantFrequency(lastPart(mono, 0.5)), 440.0, 440.0 * 0.01);
+    const auto toneFrom = static_cast<size_t>(
+        std::find_if(mono.begin(), mono.end(), [](float x) { return std::abs(x) > 0.1f; }) - mono.begin());
+    EXPECT_LT(toneFrom, static_cast<size_t>(MonitorCapture::kRate / 2)) << "the tone came late";
+    const size_t step = MonitorCapture::kRate / 20;
+    for (size_t at = toneFrom + MonitorCapture::kRate / 100; at + step <= mono.size(); at += step) {
+        const std::vector<float> part(mono.begin() + static_cast<std::ptrdiff_t>(at),
+                                      mono.begin() + static_cast<std::ptrdiff_t>(at + step));
+        ASSERT_GT(rms(part), 0.2) << "a gap at " << at * 1000 / MonitorCapture::kRate << " ms";
+    }
+}
+
+TEST_F(WaveSoundTest, SourceThatDeliversNothingIsReportedAndLeavesNoTake) {
+    SilencedSource source;
+    ASSERT_TRUE(source.suspend());
+    QStringList shownWhileWaiting;
+    QObject::connect(&rec->waveRecProc(), &WaveRecProc::stopWaiting, rec.get(),
+                     [&] { shownWhileWaiting << rec->lblwav->text(); });
+    rec->setWaveRecorderEnabled(true);
+    click(2);
+    ASSERT_EQ(buttons(), kRecording) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    QTest::qWait(1000);
+    click(1);
+
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("No sound came from the source"));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("ERROR!"));
+    EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(buttons(), kNoTake) << "nothing to play or save";
+    EXPECT_FALSE(rec->waveUnsaved());
+    EXPECT_FALSE(QFileInfo::exists(rec->tempWavePath()));
+    ASSERT_FALSE(shownWhileWaiting.isEmpty()) << "the display said that Stop was waiting";
+    EXPECT_TRUE(shownWhileWaiting.last().contains(QStringLiteral("Finishing the take"))) << shownWhileWaiting.last().toStdString();
+    // The power goes off without a question: there is no take.
+    rec->setWaveRecorderEnabled(false);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(WaveSoundTest, SourceThatStopsDeliveringMidTakeIsReportedAndItsSoundKept) {
+    const QString raw = folders.file(QStringLiteral("tone550.raw"));
+    {
+        QFile f(raw);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(toneSamples(550.0, 6.0, 0.5));
+    }
+    QProcess pacat;
+    ASSERT_TRUE(startTone(pacat, raw));
+    rec->setWaveRecorderEnabled(true);
+    click(2);
+    ASSERT_EQ(buttons(), kRecording) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    QTest::qWait(1000);
+    SilencedSource source;
+    ASSERT_TRUE(source.suspend());
+    QTest::qWait(1000);
+    click(1);
+
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Sound was lost from the take"));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("ERROR!"));
+    // What came before the source stopped is the user's: kept, offered to play and save.
+    EXPECT_EQ(buttons(), kAfterStop);
+    EXPECT_TRUE(rec->waveUnsaved());
+    const WaveFile take = readWave(rec->tempWavePath());
+    ASSERT_TRUE(take.ok);
+    const std::vector<float> mono = monoMix(take);
+    EXPECT_GT(mono.size(), static_cast<size_t>(MonitorCapture::kRate * 0.8));
+    EXPECT_LT(mono.size(), static_cast<size_t>(MonitorCapture::kRate * 1.5));
+    EXPECT_NEAR(dominantFrequency(tail(mono, 0.2)), 550.0, 550.0 * 0.01);
 }
 
 TEST_F(WaveSoundTest, SoundServerThatGoesAwayEndsTheRecordingAndKeepsTheTake) {

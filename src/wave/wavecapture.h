@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct WaveFormat {
+    int bitsPerSample = 16;
+    int channels = 2;
+    int samplesPerSec = 44100;
+    int bytesPerFrame() const { return channels * bitsPerSample / 8; }
+};
+
+// Nanoseconds on the monotonic clock: the time base of takes and captures.
+int64_t monotonicNs();
+
+// SDL's audio subsystem, started on first use and stopped with its owner.
+// SDL counts its subsystems, so this sits beside other users of SDL.
+class SdlAudio {
+public:
+    SdlAudio() = default;
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+    // Starts the subsystem when it is not running; false when there is no
+    // usable audio driver (no sound server). Tried again on the next call.
+    bool ensure();
+
+private:
+    bool up_ = false;
+};
+
+struct pa_threaded_mainloop;
+struct pa_context;
+
+// One connection to the sound server (PulseAudio, or PipeWire's pulse
+// server), kept for the recordings of its owner so that a take starts without
+// the round trips of connecting. Reconnects when the server went away.
+class PulseClient {
+public:
+    PulseClient() = default;
+    ~PulseClient();
+    PulseClient(const PulseClient&) = delete;
+    PulseClient& operator=(const PulseClient&) = delete;
+    // Starts connecting in the background, unless connected or connecting.
+    void connectSoon();
+    // Connected, after waiting for a connection under way; false when no
+    // server answers.
+    bool ready();
+    pa_threaded_mainloop* loop() const { return loop_; }
+    pa_context* context() const { return context_; }
+
+private:
+    static void changed(pa_context* c, void* self);
+    void close();
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+};
+
+// Where a recording's samples come from: 16-bit frames of the default
+// recording source. The sound arrives on the capture's own thread, which only
+// queues it; every call here is made from the GUI thread.
+class CaptureStream {
+public:
+    virtual ~CaptureStream() = default;
+    // Prepares a capture in `format`, not yet running; false when the source
+    // cannot give it.
+    virtual bool prepare(const WaveFormat& format) = 0;
+    // Starts the sound flowing. The frames from here on form one run: the
+    // first one taken is frame 0 of the run.
+    virtual bool start() = 0;
+    // Appends to `out` the bytes that arrived since the last call.
+    virtual void take(std::vector<char>& out) = 0;
+    // When frame 0 of the run was captured, on monotonicNs(); -1 while not
+    // known (before the first sound arrives).
+    virtual int64_t firstFrameNs() const = 0;
+    // The source or its server went away during the run.
+    virtual bool lost() const = 0;
+    // Ends the run; what has not been taken is dropped.
+    virtual void stop() = 0;
+};
+
+enum class CaptureApi {
+    Automatic,  // the sound server's client library, SDL where no server answers
+    PulseAudio,
+    Sdl,
+};
+
+// A capture through the sound server's client library, or null when no
+// server answers. `client` must outlive it.
+std::unique_ptr<CaptureStream> openPulseCapture(PulseClient& client);
+// A capture through SDL's default recording device (ALSA where no sound
+// server runs), or null when SDL has no audio driver.
+std::unique_ptr<CaptureStream> openSdlCapture(SdlAudio& sdl);
