@@ -152,7 +152,8 @@ TEST(SecureFile, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting) {
                "\r\n"
                "[MIDI OUT]\r\n"
                "Port=\r\n"
-               "SoundFont=\r\n";
+               "SoundFont=\r\n"
+               "Gain=\r\n";
     };
     TestFolders folders;
     const AppPaths paths = folders.paths();
