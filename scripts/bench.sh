@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
-bash scripts/build.sh
+bash scripts/build.sh -DVEMO_BUILD_BENCH=ON
 build=$(cd "${VEMO_BUILD_DIR:-build}" && pwd)
 pulse="$build/pulse-bench"
 bash scripts/test-pulse.sh start "$pulse"

@@ -1,22 +1,63 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing.
 #   deps.sh run    what building and running the program needs
-#   deps.sh test   that, plus what the tests need
+#   deps.sh test   that, plus what the tests and benchmarks need
 #   deps.sh shot   that, plus Xvfb and ImageMagick for the README screenshot
+#   deps.sh icons  rsvg-convert, to draw the icon's PNGs again
 # As root it installs them with apt-get; otherwise it prints the apt-get line
 # and stops.
 set -eu
 what=${1:-run}
-pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libfluidsynth-dev fluid-soundfont-gm
-      librtmidi-dev libsdl2-dev libsndfile1-dev libpulse-dev)
+# One package a line.
+run=(
+  cmake
+  ninja-build
+  g++
+  pkg-config
+  qt6-base-dev
+  libfluidsynth-dev
+  fluid-soundfont-gm
+  librtmidi-dev
+  # JACK 2's development files: apt would otherwise pick JACK 1's libjack-dev
+  # for RtMidi, and a JACK 2 program (jackd2, VMPK) installed later removes it.
+  libjack-jackd2-dev
+  libsdl2-dev
+  libsndfile1-dev
+  # the sound server's client library: the synthesizer's stream and the wave recorder's capture
+  libpulse-dev
+)
+test=(
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  pulseaudio
+  pulseaudio-utils
+  clang
+  libclang-rt-14-dev
+  xvfb
+  xauth
+  xdotool
+  x11-utils
+  desktop-file-utils
+  appstream
+  # a JACK server for the external MIDI port tests
+  jackd2
+)
+shot=(
+  xvfb
+  xauth
+  imagemagick
+)
+icons=(
+  librsvg2-bin
+)
 case "$what" in
-  run) ;;
-  test) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev pulseaudio pulseaudio-utils clang libclang-rt-14-dev
-              xvfb xauth xdotool) ;;
-  shot) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick) ;;
-  *) echo "usage: $0 run|test|shot" >&2; exit 2 ;;
+  run) pkgs=("${run[@]}") ;;
+  test) pkgs=("${run[@]}" "${test[@]}") ;;
+  shot) pkgs=("${run[@]}" "${shot[@]}") ;;
+  icons) pkgs=("${icons[@]}") ;;
+  *) echo "usage: $0 run|test|shot|icons" >&2; exit 2 ;;
 esac
-[ "$what" = test ] && pkgs+=(jackd2 libjack-jackd2-dev)  # a JACK server for the external MIDI port tests
 
 missing=()
 for p in "${pkgs[@]}"; do

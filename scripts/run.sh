@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the program.
+# Installs what is missing, builds the program (nothing else) and starts it.
+#   run.sh [program options, e.g. --portable]
 set -eu
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh run
-bash scripts/build.sh
+bash scripts/build.sh vemo-piano
 exec "${VEMO_BUILD_DIR:-build}/vemo-piano" "$@"

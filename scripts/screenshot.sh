@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh shot
-bash scripts/build.sh
+bash scripts/build.sh vemo-piano
 out=${1:-docs/main-window.png}
 mkdir -p "$(dirname "$out")"
 work=$(mktemp -d)
@@ -13,10 +13,10 @@ display=:$((90 + RANDOM % 9))
 Xvfb "$display" -screen 0 640x560x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
-# A copy of the program in a scratch folder, so that its settings file goes there.
+# A portable copy of the program in a scratch folder: the window shows the
+# first start's settings, and the user's own files are not touched.
 cp "${VEMO_BUILD_DIR:-build}/vemo-piano" "$work/"
-[ -d "${VEMO_BUILD_DIR:-build}/ReadMe First" ] && cp -r "${VEMO_BUILD_DIR:-build}/ReadMe First" "$work/"
-DISPLAY=$display PULSE_SERVER=unix:/nonexistent "$work/vemo-piano" &
+DISPLAY=$display PULSE_SERVER=unix:/nonexistent "$work/vemo-piano" --portable &
 app=$!
 sleep 3
 DISPLAY=$display import -window root -crop 521x485+59+37 +repage "$out"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test (about a few minutes).
+# Installs what is missing, builds everything with the tests and benchmarks
+# and runs every test (a few minutes).
 set -eu
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
-bash scripts/build.sh
+bash scripts/build.sh -DVEMO_BUILD_TESTS=ON -DVEMO_BUILD_BENCH=ON
 cd "${VEMO_BUILD_DIR:-build}"
-ctest -j "$(nproc)" --output-on-failure --timeout 300
+ctest -j "$(nproc)" --output-on-failure --timeout 300 --no-tests=error

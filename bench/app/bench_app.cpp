@@ -38,7 +38,7 @@ public:
 
 AppPaths scratchPaths(const QTemporaryDir& dir) {
     AppPaths p;
-    p.programFolder = p.tempFolder = p.resourceFolder = dir.path();
+    p.settingsFolder = p.melodyFolder = p.tempFolder = dir.path();
     return p;
 }
 

@@ -247,7 +247,7 @@ void frmpiano::buildPianoKeys() {
 }
 
 void frmpiano::buildPanels() {
-    autoPlayer = new AutoPlayer(Frame4, state_, midi_, dialogs_, paths_.programFolder, this);
+    autoPlayer = new AutoPlayer(Frame4, state_, midi_, dialogs_, paths_.melodyFolder, this);
     autoPlayer->setInstrumentButton(Command2);
     waveRecorder = new WaveRecorder(Frame7, state_, dialogs_, paths_.tempFolder, this);
 }

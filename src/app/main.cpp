@@ -1,17 +1,123 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <cstdio>
 
 #include "app/frmpiano.h"
 #include "app/toolkit/dialogs.h"
+#include "app/toolkit/paths.h"
+
+namespace {
+
+void say(const QString& line) {
+    std::fputs(qPrintable(QStringLiteral("vemo-piano: ") + line + QLatin1Char('\n')), stderr);
+}
+
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show the options and exit.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Show the version and exit.")};
+    QCommandLineOption portable{QStringLiteral("portable"),
+                                QStringLiteral("Keep the settings and the melodies beside the executable.")};
+
+    CommandLine() {
+        parser.setApplicationDescription(
+            QStringLiteral("An on-screen piano and drum pads with a melody looper and a wave recorder.\n"
+                           "Settings go to $XDG_CONFIG_HOME/vemo-piano, melodies to $XDG_DATA_HOME/vemo-piano."));
+        // "-platform" is Qt's option, not -p -l -a ...
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOption(help);
+        parser.addOption(version);
+        parser.addOption(portable);
+    }
+};
+
+// The value of Qt's "-platform" option, if given.
+QString platformArgument(int argc, char* argv[]) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-platform" || arg == "--platform") return QString::fromLocal8Bit(argv[i + 1]);
+    }
+    return QString();
+}
+
+// False when Qt would open its window on X11 or Wayland and neither is there:
+// Qt would abort with a long message instead.
+bool hasDisplay(int argc, char* argv[]) {
+    QString platform = platformArgument(argc, argv);
+    if (platform.isEmpty()) platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    bool desktopOnly = true;
+    for (const QString& entry : platform.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = entry.section(QLatin1Char(':'), 0, 0).trimmed();
+        if (name != QLatin1String("xcb") && !name.startsWith(QLatin1String("wayland"))) desktopOnly = false;
+    }
+    return !desktopOnly || !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void setIdentity() {
+    QCoreApplication::setApplicationName(QStringLiteral("Vemo Piano And Drum"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VEMO_VERSION));
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    // --help and --version are answered before anything needs a display.
+    {
+        QCoreApplication core(argc, argv);
+        setIdentity();
+        CommandLine cl;
+        cl.parser.parse(QCoreApplication::arguments());  // Qt's own options are known only later
+        if (cl.parser.isSet(cl.help)) {
+            std::fputs(qPrintable(cl.parser.helpText()), stdout);
+            return 0;
+        }
+        if (cl.parser.isSet(cl.version)) {
+            std::fputs(qPrintable(QStringLiteral("Vemo Piano And Drum %1\n").arg(QStringLiteral(VEMO_VERSION))),
+                       stdout);
+            return 0;
+        }
+    }
+    if (!hasDisplay(argc, argv)) {
+        say(QStringLiteral("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                           "start it in a desktop session"));
+        return 1;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vemo Piano And Drum"));
+    setIdentity();
+    QGuiApplication::setDesktopFileName(QStringLiteral("vemo-piano"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/vemo-piano-%1.png").arg(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
+
+    // Qt has taken its own options away: whatever is left must be ours.
+    CommandLine cl;
+    if (!cl.parser.parse(QApplication::arguments()) || !cl.parser.positionalArguments().isEmpty()) {
+        const QString what = cl.parser.errorText().isEmpty()
+                                 ? QStringLiteral("unexpected argument '%1'.").arg(cl.parser.positionalArguments().value(0))
+                                 : cl.parser.errorText();
+        say(what + QStringLiteral(" Try 'vemo-piano --help'."));
+        return 2;
+    }
+
+    const QString executableFolder = QApplication::applicationDirPath();
+    const AppPaths paths = AppPaths::forExecutable(executableFolder, cl.parser.isSet(cl.portable));
+    for (const QString& line : moveEarlierFiles(executableFolder, paths)) say(line);
+    if (cl.parser.isSet(cl.portable) && !QFileInfo(executableFolder).isWritable()) {
+        say(QStringLiteral("%1 is not writable: the settings and melodies of this portable copy cannot be kept")
+                .arg(executableFolder));
+    }
 
     QtDialogs dialogs;
-    frmpiano window(AppPaths::forExecutable(QApplication::applicationDirPath()), dialogs);
+    frmpiano window(paths, dialogs);
     dialogs.setParent(&window);
     // Shutdown ends the program at once.
     QObject::connect(&window, &frmpiano::ended, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);

@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -206,7 +207,7 @@ TEST_F(AboutWindow, MailAndPageLinksLeaveTheWindowOpen) {
 }
 
 TEST_F(AboutWindow, ReadMeFirstWritesTheTextAndOpensThePageEveryTime) {
-    const QString page = folders.paths().resourceFolder + QStringLiteral("/ReadMe First/Readme First.htm");
+    const QString page = folders.paths().readmePage;
     ASSERT_TRUE(QFile::exists(page));
     const QByteArray expected = '"' + resourcetext::loadBytes(resourcetext::kReadMeText).trimmed() + "\"\n";
 
@@ -280,16 +281,18 @@ TEST_F(AboutWindow, EveryWayOfClosingBringsTheMainWindowBack) {
     }
 }
 
-TEST(ReadMePage, IsCopiedBesideTheProgram) {
+// The About window of the program started from the build tree finds the page there.
+TEST(ReadMePage, IsFoundFromTheBuildTree) {
     const QString source =
         qEnvironmentVariable("VEMO_SOURCE_DIR") + QStringLiteral("/resources/ReadMe First/Readme First.htm");
-    const QString copy = QStringLiteral(VEMO_BINARY_DIR "/ReadMe First/Readme First.htm");
-    QFile a(source), b(copy);
+    const QString found = findReadmePage(QStringLiteral(VEMO_PROGRAM_DIR));
+    QFile a(source), b(found);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(b.open(QIODevice::ReadOnly)) << copy.toStdString();
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly)) << found.toStdString();
     const QByteArray page = a.readAll();
     EXPECT_EQ(page, b.readAll());
     EXPECT_TRUE(page.contains("<title>Vemo Piano And Drum"));
+    EXPECT_FALSE(QFileInfo(found).absolutePath().contains(QLatin1Char(' '))) << "no folder with a space";
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(Shell, TrackShortcutsDriveTheSelectorsAndButtons) {
     EXPECT_FALSE(window->state().track1Playing) << "no playing while recording";
     press(Qt::Key_F4);
     EXPECT_FALSE(window->state().track1Recording);
-    EXPECT_TRUE(QFile::exists(folders.file(QStringLiteral("AutoRec0"))));
+    EXPECT_TRUE(QFile::exists(folders.melodyFile(QStringLiteral("AutoRec0"))));
 
     press(Qt::Key_F3);
     EXPECT_TRUE(window->state().track1Playing);
@@ -285,7 +285,7 @@ TEST_F(Shell, PowerOffStopsThePlayerStoresTheRecordingAndClosesThePortLast) {
     for (MidiShortMessage m : sent) noteOffsOnChannel2 += (m & 0xFF) == 0x82;
     EXPECT_EQ(noteOffsOnChannel2, 127) << "the player silenced its channel before the port closed";
     EXPECT_FALSE(port->isOpen);
-    EXPECT_TRUE(QFile::exists(folders.file(QStringLiteral("AutoRec23")))) << "track 2's recording is stored";
+    EXPECT_TRUE(QFile::exists(folders.melodyFile(QStringLiteral("AutoRec23")))) << "track 2's recording is stored";
     for (QPushButton* b : player().chkAuto) {
         EXPECT_FALSE(b->isEnabled());
         EXPECT_FALSE(b->isChecked());

@@ -19,8 +19,9 @@ class Program : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        // A copy of the program, so that its settings and melodies go to a folder of the test's own.
-        exe = folder.filePath(QStringLiteral("vemo-piano"));
+        // A copy of the program, so that nothing of the build tree's moves into the test's folders.
+        QDir(folder.path()).mkpath(QStringLiteral("bin"));
+        exe = folder.filePath(QStringLiteral("bin/vemo-piano"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VEMO_EXECUTABLE), exe));
         QFile::setPermissions(exe, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
 
@@ -51,7 +52,22 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("DISPLAY"), display);
+        // The user's settings and melodies go to the XDG folders, here the test's own.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
         return env;
+    }
+
+    QString settingsFile() const { return folder.filePath(QStringLiteral("config/vemo-piano/Vemo.cfg")); }
+    QString melodyFile(const QString& name) const { return folder.filePath(QStringLiteral("data/vemo-piano/") + name); }
+
+    // What xprop says of the window's property.
+    QString windowProperty(const QString& name) {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name});
+        p.waitForFinished(15000);
+        return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
     }
 
     // Runs xdotool with the arguments and returns what it printed.
@@ -104,7 +120,7 @@ TEST_F(Program, AHeldKeyIsRecordedAsOneNote) {
     QTest::qWait(200);
     xdotool({QStringLiteral("key"), QStringLiteral("F4")});  // stop: "Mel 1" of track 1 is stored
     QTest::qWait(300);
-    const auto melody = MyRec::readMelodyFile(folder.filePath(QStringLiteral("AutoRec0")));
+    const auto melody = MyRec::readMelodyFile(melodyFile(QStringLiteral("AutoRec0")));
     ASSERT_TRUE(melody.has_value()) << "the melody file was not written";
     int noteOns = 0;
     for (int i = 0; i < melody->eventCount(); ++i) {
@@ -117,7 +133,9 @@ TEST_F(Program, AHeldKeyIsRecordedAsOneNote) {
 
 TEST_F(Program, StartsPlaysFromTheKeyboardAndExitsKeepingItsSettings) {
     startProgram();
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Vemo.cfg")))) << "written at start-up";
+    EXPECT_TRUE(QFile::exists(settingsFile())) << "written at start-up";
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("bin"))).entryList(QDir::Files), QStringList{QStringLiteral("vemo-piano")})
+        << "nothing beside the program";
 
     clickAt(90 + 300, 5160 + 150 + 180);  // the power switch
     MonitorCapture capture;
@@ -137,10 +155,25 @@ TEST_F(Program, StartsPlaysFromTheKeyboardAndExitsKeepingItsSettings) {
     }
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    QFile cfg(folder.filePath(QStringLiteral("Vemo.cfg")));
+    QFile cfg(settingsFile());
     ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
     const QByteArray text = cfg.readAll();
     EXPECT_TRUE(text.contains("Instrument=Acoustic Grand Piano")) << text.toStdString();
+}
+
+// The desktop shows the program's own icon on its window and task bar entry,
+// and finds its desktop entry from the window.
+TEST_F(Program, TheWindowCarriesTheProgramsIcon) {
+    startProgram();
+    const QString icon = windowProperty(QStringLiteral("_NET_WM_ICON"));
+    EXPECT_TRUE(icon.startsWith(QStringLiteral("_NET_WM_ICON(CARDINAL)"))) << icon.toStdString();
+    // The drawing at every size up to 128 pixels (Qt hands the X server none larger).
+    for (int size : {16, 22, 24, 32, 48, 64, 128}) {
+        EXPECT_TRUE(icon.contains(QStringLiteral("Icon (%1 x %1)").arg(size))) << size;
+    }
+    const QString wmClass = windowProperty(QStringLiteral("WM_CLASS"));
+    EXPECT_TRUE(wmClass.contains(QStringLiteral("\"vemo-piano\""))) << wmClass.toStdString();
+    clickAt(4920 + 1400, 6600 + 300);  // EXIT PROGRAM
 }
 
 }  // namespace

@@ -414,7 +414,7 @@ TEST(Settings, OtherSectionsKeysAndCommentsSurviveASave) {
 TEST(Settings, UnwritableFolderKeepsTheValuesForThisRun) {
     TestFolders folders;
     AppPaths paths = folders.paths();
-    paths.programFolder = folders.file(QStringLiteral("no such folder"));
+    paths.settingsFolder = folders.file(QStringLiteral("no such folder"));
     AppState state;
     DrumPadTable pads;
     buildDrumPads(pads);
@@ -426,7 +426,7 @@ TEST(Settings, UnwritableFolderKeepsTheValuesForThisRun) {
     EXPECT_EQ(lineCount(err.take()), 1);
     EXPECT_EQ(state.toneShift, 5);
     EXPECT_EQ(instrument, QStringLiteral("Acoustic Grand Piano"));
-    EXPECT_FALSE(QFileInfo::exists(paths.programFolder));
+    EXPECT_FALSE(QFileInfo::exists(paths.settingsFolder));
 }
 
 }  // namespace

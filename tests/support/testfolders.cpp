@@ -4,8 +4,9 @@ TestFolders::TestFolders() = default;
 
 AppPaths TestFolders::paths() const {
     AppPaths p;
-    p.programFolder = program_.path();
+    p.settingsFolder = program_.path();
+    p.melodyFolder = melodies_.path();
     p.tempFolder = temp_.path();
-    p.resourceFolder = qEnvironmentVariable("VEMO_SOURCE_DIR") + QStringLiteral("/resources");
+    p.readmePage = qEnvironmentVariable("VEMO_SOURCE_DIR") + QStringLiteral("/resources/ReadMe First/Readme First.htm");
     return p;
 }

@@ -260,7 +260,7 @@ void frmAbout::Label2_Click() {
             file.commit();
         }
     }
-    openTarget(QUrl::fromLocalFile(paths_.resourceFolder + QStringLiteral("/ReadMe First/Readme First.htm")));
+    openTarget(QUrl::fromLocalFile(paths_.readmePage));
     close();
 }
 
