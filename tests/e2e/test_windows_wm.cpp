@@ -22,7 +22,7 @@ class WindowManager : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        // A copy of the program, so that its settings and melodies go to a folder of the test's own.
+        // A copy of the program, so that nothing of the build tree's moves into the test's folders.
         exe = folder.filePath(QStringLiteral("vemo-piano"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VEMO_EXECUTABLE), exe));
         QFile::setPermissions(exe, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
@@ -66,6 +66,9 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("DISPLAY"), display);
+        // The user's settings and melodies go to the XDG folders, here the test's own.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
         return env;
     }
 
