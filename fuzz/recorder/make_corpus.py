@@ -49,6 +49,7 @@ files = {
     "broken-negative-tick": image([ev(0xC2, 0, 0), ev(0x92, 60, 0x8000), 0]),
     "broken-count-above-most": image([ev(0xC2, 0, 0), 0], count=(1 << 20) + 2),
     "valid-crowded-tick": image([ev(0xC2, 0, 0)] + [ev(0x92 if i % 2 == 0 else 0x82, 40 + i % 40, 3) for i in range(300)] + [0]),
+    "valid-first-event-with-a-tick": image([ev(0xC2, 0, 0x2000), ev(0x92, 60, 0x7FFF), 0]),
     "valid-unordered-ticks": image([ev(0xC2, 0, 0), ev(0x92, 60, 9), ev(0x82, 60, 2), ev(0xE2, 0x40, 5), 0]),
 }
 

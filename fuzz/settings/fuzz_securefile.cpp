@@ -91,7 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeBytes(bytes);
     {
         SecureFile file(filePath());
-        for (const auto& [section, key] : keys) file.writeString(section, key, file.readString(section, key, kMissing));
+        // A key of a second section of the same name is not the reader's: only
+        // the keys it finds are written back.
+        for (const auto& [section, key] : keys)
+            if (file.hasKey(section, key)) file.writeString(section, key, file.readString(section, key, kMissing));
         if (!file.save()) broken("save failed");
     }
     if (readBytes() != bytes) broken("a value read and written back changed the file");
@@ -101,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray expectedBytes = value.toUtf8();
     expectedBytes.replace('\r', ' ');
     expectedBytes.replace('\n', ' ');
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString expected = decode(trimBlanks(expectedBytes));
     QList<QString> others;
     {

@@ -54,7 +54,10 @@ void Engine::finishRecording(Melody& slot) {
 bool Engine::startPlayback(const Melody& melody, int player) {
     playPosition[player] = 1;
     playTick[player] = 0;
-    return melody.events.empty() || send_(static_cast<MidiShortMessage>(melody.events[0]));
+    // The first event of a recording carries tick 0, so it goes out as it
+    // was stored; the tick bits are dropped all the same, so that nothing but
+    // its status and data byte can reach the port.
+    return melody.events.empty() || send_(static_cast<MidiShortMessage>(melody.events[0]) & 0xFFFFu);
 }
 
 bool Engine::playerStep(const Melody& melody, int player) {

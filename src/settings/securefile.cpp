@@ -78,7 +78,7 @@ bool isBlankLine(const QByteArray& line) { return trimmed(QByteArrayView(line).f
 
 QString valueText(QByteArrayView value) {
     // A value may itself start with U+FEFF: it is a character here, not a mark.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return utf8(value);
 }
 
@@ -207,7 +207,8 @@ void SecureFile::writeString(const QString& section, const QString& key, const Q
         // When the line would read back as it reads now, it stays byte for
         // byte: blanks around the value are not read, so they are not written
         // again either (each save would otherwise add them once more).
-        if (valueText(old) == valueText(trimmed(value.toUtf8()))) return;
+        const QString now = valueText(old);
+        if (now == valueText(trimmed(value.toUtf8())) || now == valueText(trimmed(bytes))) return;
         // The old value, blanks after it included, makes way for the new one.
         const QByteArray ending = text.sliced(contentEnd(text));
         text = text.first(valueStart) + bytes + ending;

@@ -367,6 +367,7 @@ TEST(SecureFile, ValuesRoundTripByteForByte) {
         "[S]\nk=  padded  \n",
         "[S]\nk=a\rb\n",
         "[S]\nk=\xff\xfe broken UTF-8\n",
+        "[S]\nk=cut at the end \xC6\n",
         "[S]\nk= \xEF\xBB\xBF x\r",
         "\xEF\xBB\xBF[S]\r\nk=\xEF\xBB\xBF\r\n",
         "[S]\nk=\"quoted\"\t\n",
