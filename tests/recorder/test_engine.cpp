@@ -1,6 +1,8 @@
 // The melody engine and its clocks, driven directly.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <QEventLoop>
 #include <vector>
 
@@ -333,6 +335,24 @@ TEST_F(TimerFixture, AStopFromATickHandlerEndsTheCatchUp) {
     clock.advance(1000ms);
     timer.poll();
     EXPECT_EQ(ticks.size(), 2u);
+}
+
+// Slow ticks that fell behind are caught up a few per wake-up, so the event
+// loop gets its turn in between, and none is lost.
+TEST_F(TimerFixture, SlowTicksAreCaughtUpAFewPerWakeUp) {
+    QObject::connect(&timer, &MyRec::TickTimer::timeout, [] { std::this_thread::sleep_for(8ms); });
+    begin();
+    clock.advance(5000ms);  // 50 ticks are due
+    size_t polls = 0;
+    while (ticks.size() < 50 && polls < 100) {
+        const size_t before = ticks.size();
+        timer.poll();
+        ++polls;
+        EXPECT_GE(ticks.size() - before, 1u);
+        EXPECT_LE(ticks.size() - before, 3u) << "8 ms a tick, 20 ms a wake-up";
+    }
+    EXPECT_EQ(ticks.size(), 50u);
+    EXPECT_GE(polls, 17u);
 }
 
 TEST_F(TimerFixture, TicksMissedBeyondTheCatchUpLimitAreDropped) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <sys/stat.h>
 
 #include "recorder/melodyfile.h"
 #include "support/testfolders.h"
@@ -138,6 +139,71 @@ TEST(MelodyFile, AFailedWriteIsReportedAndLeavesTheOldFile) {
     EXPECT_FALSE(MyRec::writeMelodyFile(folders.file(QStringLiteral("AutoRec1")), recorded(3), &why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_TRUE(QFileInfo(folders.file(QStringLiteral("AutoRec1"))).isDir());
+}
+
+// What stands at the file's name decides what a save does: a link to the
+// user's own file stays a link and its file is replaced; a FIFO or a folder is
+// never replaced; a file keeps its permissions; nothing is left beside it.
+TEST(MelodyFile, TheWriterReplacesOnlyRegularFilesAndKeepsLinksAndPermissions) {
+    enum class Kind { Missing, File, LinkToFile, Fifo, Folder };
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool written;
+    };
+    const Case cases[] = {
+        {"no file yet", Kind::Missing, true},
+        {"a file with mode 0640", Kind::File, true},
+        {"a link to the user's own file", Kind::LinkToFile, true},
+        {"a FIFO", Kind::Fifo, false},
+        {"a folder", Kind::Folder, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolders folders;
+        const QString path = folders.file(QStringLiteral("AutoRec3"));
+        const QString target = folders.file(QStringLiteral("mine.mel"));
+        const QByteArray old = MyRec::melodyFileBytes(recorded(100));
+        switch (c.kind) {
+            case Kind::Missing: break;
+            case Kind::File:
+                writeAll(path, old);
+                ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+                break;
+            case Kind::LinkToFile:
+                writeAll(target, old);
+                ASSERT_TRUE(QFile::link(target, path));
+                break;
+            case Kind::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
+            case Kind::Folder: ASSERT_TRUE(QDir(folders.programFolder()).mkdir(QStringLiteral("AutoRec3"))); break;
+        }
+        QString why;
+        EXPECT_EQ(MyRec::writeMelodyFile(path, recorded(3), &why), c.written) << why.toStdString();
+        const QFileInfo info(path);
+        if (c.written) {
+            EXPECT_EQ(readAll(path), MyRec::melodyFileBytes(recorded(3)));
+        } else {
+            EXPECT_FALSE(why.isEmpty());
+        }
+        if (c.kind == Kind::File) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
+        if (c.kind == Kind::LinkToFile) {
+            EXPECT_TRUE(info.isSymLink());
+            EXPECT_EQ(readAll(target), MyRec::melodyFileBytes(recorded(3)));
+        }
+        if (c.kind == Kind::Fifo) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        }
+        if (c.kind == Kind::Folder) EXPECT_TRUE(info.isDir());
+        const QStringList left = QDir(folders.programFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        EXPECT_EQ(left.size(), c.kind == Kind::LinkToFile ? 2 : (c.kind == Kind::Missing && !c.written ? 0 : 1))
+            << left.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST(MelodyFile, BothTracksLoadWhateverTheOtherTrackHas) {
