@@ -42,6 +42,15 @@ files = {
     "broken-no-end-mark": image([ev(0xC2, 0, 0), ev(0x92, 60, 1)]),
     "broken-two-dimensions": image([ev(0xC2, 0, 0), 0], dims=2),
     "broken-lower-bound-one": image([ev(0xC2, 0, 0), 0], lower=1),
+    "broken-status-below-0x80": image([ev(0xC2, 0, 0), ev(0x00, 0, 1), 0]),
+    "broken-system-message": image([ev(0xC2, 0, 0), ev(0xF0, 60, 1), 0]),
+    "broken-data-byte-0x80": image([ev(0xC2, 0, 0), ev(0x92, 0x80, 1), 0]),
+    "broken-velocity-200": image([ev(0xC2, 0, 0), ev(0x92, 60, 1), 0], piano=200),
+    "broken-negative-tick": image([ev(0xC2, 0, 0), ev(0x92, 60, 0x8000), 0]),
+    "broken-count-above-most": image([ev(0xC2, 0, 0), 0], count=(1 << 20) + 2),
+    "valid-crowded-tick": image([ev(0xC2, 0, 0)] + [ev(0x92 if i % 2 == 0 else 0x82, 40 + i % 40, 3) for i in range(300)] + [0]),
+    "valid-first-event-with-a-tick": image([ev(0xC2, 0, 0x2000), ev(0x92, 60, 0x7FFF), 0]),
+    "valid-unordered-ticks": image([ev(0xC2, 0, 0), ev(0x92, 60, 9), ev(0x82, 60, 2), ev(0xE2, 0x40, 5), 0]),
 }
 
 os.makedirs(HERE, exist_ok=True)

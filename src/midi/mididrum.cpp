@@ -53,14 +53,20 @@ void MidiDrum::sendChannelMessage(uint8_t status, uint8_t channel, uint8_t data1
 }
 
 void MidiDrum::sendShortMessage(MidiShortMessage message) {
+    if (!trySendShortMessage(message)) showSendError();
+}
+
+bool MidiDrum::trySendShortMessage(MidiShortMessage message) {
     if (appendEvent_) {
         if (state_.track1Recording) appendEvent_(message);
         if (state_.track2Recording) appendEvent_(message);
     }
-    if (port_.get().send(message) != midiresult::kNoError) {
-        dialogs_.messageBox(QStringLiteral("Midi Note Send Error, Please Check Power!!"), MsgIcon::None,
-                            MsgButtons::Ok, QString());
-    }
+    return port_.get().send(message) == midiresult::kNoError;
+}
+
+void MidiDrum::showSendError() {
+    dialogs_.messageBox(QStringLiteral("Midi Note Send Error, Please Check Power!!"), MsgIcon::None,
+                        MsgButtons::Ok, QString());
 }
 
 void MidiDrum::releaseAllNotes(uint8_t channel) {

@@ -18,6 +18,11 @@ public:
 
     void sendChannelMessage(uint8_t status, uint8_t channel, uint8_t data1, uint8_t data2);
     void sendShortMessage(MidiShortMessage message);
+    // As sendShortMessage, without the message box: true when the port took it.
+    // For a caller that reports a failure once itself.
+    bool trySendShortMessage(MidiShortMessage message);
+    // "Midi Note Send Error, Please Check Power!!"
+    void showSendError();
     // Note-off for notes 1 to 127 of one channel, straight to the port.
     void releaseAllNotes(uint8_t channel);
 

@@ -93,7 +93,7 @@ AutoPlayer::AutoPlayer(QWidget* frame4, AppState& state, MidiDrum& midi, Dialogs
       midi_(midi),
       dialogs_(dialogs),
       programFolder_(std::move(programFolder)),
-      engine_(state, [&midi](MidiShortMessage m) { midi.sendShortMessage(m); }) {
+      engine_(state, [&midi](MidiShortMessage m) { return midi.trySendShortMessage(m); }) {
     const uint32_t back = toolkit::backColor(frame4);
     const QIcon play = glyphIcon(Glyph::Play);
     const QIcon record = glyphIcon(Glyph::Record);
@@ -262,8 +262,13 @@ void AutoPlayer::playClick(int track) {
         selector(track)->setEnabled(true);
         midi_.releaseAllNotes(trackChannel(track));
     } else if (melody.hasRecording() && ownEnabled(playButton(track))) {
+        if (!engine_.startPlayback(melody, track - 1)) {
+            // The port refused the first event: nothing starts, and the box is shown once.
+            toolkit::setCheckedQuietly(playButton(track), false);
+            midi_.showSendError();
+            return;
+        }
         selector(track)->setEnabled(false);
-        engine_.startPlayback(melody, track - 1);
         playing(track) = true;
         playTimer(track)->start();
         playTimer(track)->setInterval(kStartInterval);
@@ -300,24 +305,35 @@ void AutoPlayer::undoTypedText(QComboBox* box) {
 }
 
 void AutoPlayer::tmrRec_Timer() {
-    if (engine_.advanceRecordClock()) return;
-    // The recording has reached the last tick an event can carry: it stops
-    // and is stored like one stopped by its button.
+    const bool full = engine_.recordingFull();
+    if (engine_.advanceRecordClock() && !full) return;
+    // The recording has reached the last tick an event can carry, or holds
+    // all the events a melody can: it stops and is stored like one stopped by
+    // its button.
     const int track = state_.track1Recording ? 1 : 2;
     if (!recording(track)) return;
     recordButton(track)->setChecked(false);
     dialogs_.messageBox(
-        QStringLiteral(
-            "The Recording Has Reached Its Maximum Length (54 Min 36 Sec) And Was Stopped And Saved."),
+        full ? QStringLiteral("The Recording Has Reached Its Maximum Number Of Events And Was Stopped And Saved.")
+             : QStringLiteral(
+                   "The Recording Has Reached Its Maximum Length (54 Min 36 Sec) And Was Stopped And Saved."),
         MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
 }
 
 void AutoPlayer::tmrPlay1_Timer() {
     engine_.playTick[0] += 1;
-    engine_.playerStep(engine_.track1Melodies[static_cast<size_t>(selectedSlot(1))], 0);
+    if (!engine_.playerStep(engine_.track1Melodies[static_cast<size_t>(selectedSlot(1))], 0)) stopAfterSendError(1);
 }
 
 void AutoPlayer::tmrPlay2_Timer() {
     engine_.playTick[1] += 1;
-    engine_.playerStep(engine_.track2Melodies[static_cast<size_t>(selectedSlot(2))], 1);
+    if (!engine_.playerStep(engine_.track2Melodies[static_cast<size_t>(selectedSlot(2))], 1)) stopAfterSendError(2);
+}
+
+// The port refused an event: the player stops as by its button, then the box
+// is shown once, not once per tick.
+void AutoPlayer::stopAfterSendError(int track) {
+    if (!playing(track)) return;
+    playButton(track)->setChecked(false);
+    midi_.showSendError();
 }

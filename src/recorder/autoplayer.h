@@ -79,6 +79,7 @@ class AutoPlayer : public QObject {
     void recordClick(int track);
     void playClick(int track);
     void storeRecording(int track);
+    void stopAfterSendError(int track);
     void undoTypedText(QComboBox* box);
 
     AppState& state_;

@@ -19,6 +19,25 @@ static_assert(kTitle.size() == 30);
 // The last tick that fits an event: 3276.7 s of recording.
 inline constexpr int32_t kMaxTick = 32767;
 
+// The most events one recording holds; the recorder stops a recording that
+// reaches it, as it stops one that reaches the last tick. That is 32 events in
+// every 100 ms tick for the whole 54 minutes: hands on 37 keys and 16 pads
+// make a few per tick, and even a track that records the other one's
+// playback at the fastest tempo (100 player ticks per recording tick) stays
+// far below it over any real length. It keeps a slot at 4 MB, so ten slots
+// never take more than 40 MB, and a file that claims more events was not made
+// by this program.
+inline constexpr int32_t kMaxEvents = 1 << 20;
+// The longest melody file: the header, kMaxEvents events and the end mark.
+// A shorter melody written over a longer one by an old version leaves bytes
+// behind its end mark, but never more than this.
+inline constexpr int64_t kMaxFileSize = 46 + 4 * (int64_t{kMaxEvents} + 1);
+
+// The most events one step of a player sends. 37 keys and 16 pads struck and
+// released in one tick make 106; events beyond this wait for the next steps,
+// so no melody can hold the window for long, however many events share a tick.
+inline constexpr int kMaxEventsPerStep = 128;
+
 // A recorded melody. `events` holds the events in capture order followed by
 // a zero end mark, so its last index is the number of events. Element 0 of a
 // melody made here is the program change sent when the recording started.

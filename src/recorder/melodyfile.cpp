@@ -3,9 +3,10 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cstdio>
+
+#include "base/atomicfile.h"
 
 namespace MyRec {
 
@@ -54,16 +55,13 @@ QByteArray melodyFileBytes(const Melody& melody) {
 }
 
 bool writeMelodyFile(const QString& path, const Melody& melody, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(error, file.errorString());
-    const QByteArray bytes = melodyFileBytes(melody);
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(error, why);
-    }
-    if (!file.commit()) return fail(error, file.errorString());
-    return true;
+    return writeFileAtomically(path, melodyFileBytes(melody), error);
+}
+
+bool isChannelMessage(uint32_t message) {
+    const uint32_t status = message & 0xFFu;
+    const uint32_t data1 = (message >> 8) & 0xFFu;
+    return status >= 0x80u && status <= 0xEFu && data1 < 0x80u;
 }
 
 std::optional<Melody> readMelody(QIODevice& device, QString* error) {
@@ -86,6 +84,9 @@ std::optional<Melody> readMelody(QIODevice& device, QString* error) {
     if (dimensions != 1 || lowerBound != 0)
         return refuse(QStringLiteral("array header is not one dimension from 0"));
     if (count < kMinElements) return refuse(QStringLiteral("element count %1 is below 2").arg(count));
+    if (count > kMaxEvents + 1)
+        return refuse(QStringLiteral("element count %1 is more than a recording can hold").arg(count));
+    if (m.pianoVel > 127 || m.drumVel > 127) return refuse(QStringLiteral("a velocity is above 127"));
 
     // The count is checked against what is there before anything is allocated.
     const qint64 wanted = 4 * static_cast<qint64>(count);
@@ -101,6 +102,14 @@ std::optional<Melody> readMelody(QIODevice& device, QString* error) {
         return refuse(QStringLiteral("elements cannot be read"));
     for (MelodyEvent& e : m.events) e = qFromLittleEndian(e);
     if (m.events.back() != 0) return refuse(QStringLiteral("last element is not the zero end mark"));
+    // Every event goes out to the port as it is: only channel messages with
+    // a tick the recording clock can reach are played.
+    for (size_t i = 0; i + 1 < m.events.size(); ++i) {
+        const uint32_t e = static_cast<uint32_t>(m.events[i]);
+        if (!isChannelMessage(e))
+            return refuse(QStringLiteral("event %1 (0x%2) is not a channel message").arg(i).arg(e, 8, 16, QLatin1Char('0')));
+        if (m.events[i] < 0) return refuse(QStringLiteral("event %1 has a tick beyond %2").arg(i).arg(kMaxTick));
+    }
     return m;
 }
 
@@ -108,6 +117,11 @@ std::optional<Melody> readMelodyFile(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         fail(error, file.errorString());
+        return std::nullopt;
+    }
+    // Not even read: no recording is that long.
+    if (file.size() > kMaxFileSize) {
+        fail(error, QStringLiteral("%1 bytes is more than a recording can hold").arg(file.size()));
         return std::nullopt;
     }
     return readMelody(file, error);

@@ -20,18 +20,24 @@ QString melodyFilePath(const QString& programFolder, int track, int slot);
 // little-endian, 46 + 4 × n bytes.
 QByteArray melodyFileBytes(const Melody& melody);
 
-// Replaces the file with the melody's image: written under a temporary name
-// in the same folder, then renamed over the old file, so a failed write never
-// leaves half a melody behind. False (with the reason in `error`) when the
+// Replaces the file with the melody's image, atomically: a failed write (a
+// full disk, say) leaves the old file as it was. False (with the reason in `error`) when the
 // file could not be written.
 bool writeMelodyFile(const QString& path, const Melody& melody, QString* error = nullptr);
 
 // Reads one melody from the start of `device`. Bytes after the last element
 // are ignored. Refuses (nullopt, reason in `error`) a record shorter than its
 // header, one whose array header is not one dimension from 0 with at least
-// the event and the end mark, one that holds fewer elements than its count
-// says, and one whose last element is not the zero end mark. Never allocates
-// more than the device holds.
+// the event and the end mark, one that counts more than kMaxEvents events,
+// one that holds fewer elements than its count says, one whose last element
+// is not the zero end mark, one with a velocity above 127, and one with an
+// event that is not a channel message (status 0x80 to 0xEF, first data byte
+// below 0x80) or whose tick lies beyond the last one. Never allocates more
+// than the device holds. readMelodyFile also refuses, unread, a file larger
+// than kMaxFileSize.
+// True for a status byte 0x80 to 0xEF with a first data byte below 0x80.
+bool isChannelMessage(uint32_t message);
+
 std::optional<Melody> readMelody(QIODevice& device, QString* error = nullptr);
 std::optional<Melody> readMelodyFile(const QString& path, QString* error = nullptr);
 

@@ -16,9 +16,6 @@ bool isDrumChannel(uint32_t message) {
 
 }  // namespace
 
-Engine::Engine(AppState& state, std::function<void(MidiShortMessage)> send)
-    : state_(state), send_(std::move(send)) {}
-
 void Engine::startRecording() {
     recordCount = 0;
     recordTick = 0;
@@ -26,6 +23,7 @@ void Engine::startRecording() {
 }
 
 void Engine::appendEvent(MidiShortMessage message) {
+    if (recordingFull()) return;
     // Drum messages keep channel 9; everything else moves to the track's
     // channel. Both masks drop the velocity byte.
     const uint32_t m = isDrumChannel(message) ? (message & 0xFFF9u) : ((message & 0xFFF0u) + recordChannel);
@@ -53,28 +51,33 @@ void Engine::finishRecording(Melody& slot) {
     slot.events = recordBuffer;
 }
 
-void Engine::startPlayback(const Melody& melody, int player) {
-    if (!melody.events.empty()) send_(static_cast<MidiShortMessage>(melody.events[0]));
+bool Engine::startPlayback(const Melody& melody, int player) {
     playPosition[player] = 1;
     playTick[player] = 0;
+    // The first event of a recording carries tick 0, so it goes out as it
+    // was stored; the tick bits are dropped all the same, so that nothing but
+    // its status and data byte can reach the port.
+    return melody.events.empty() || send_(static_cast<MidiShortMessage>(melody.events[0]) & 0xFFFFu);
 }
 
-void Engine::playerStep(const Melody& melody, int player) {
+bool Engine::playerStep(const Melody& melody, int player) {
     int32_t& position = playPosition[player];
     const int32_t last = static_cast<int32_t>(melody.events.size()) - 1;  // index of the end mark
     // An event is played once its tick is due, so events stamped with tick 0
     // behind the program change go out with the first step.
-    while (position >= 1 && position < last &&
-           MathHelper::highWord(melody.events[static_cast<size_t>(position)]) <= playTick[player]) {
+    for (int sent = 0; sent < kMaxEventsPerStep && position >= 1 && position < last &&
+                       MathHelper::highWord(melody.events[static_cast<size_t>(position)]) <= playTick[player];
+         ++sent) {
         const uint32_t e = static_cast<uint32_t>(melody.events[static_cast<size_t>(position)]);
         const uint32_t velocity = isDrumChannel(e) ? melody.drumVel : melody.pianoVel;
-        send_((e & 0xFFFFu) + velocity * 65536u);
         ++position;
+        if (!send_((e & 0xFFFFu) + velocity * 65536u)) return false;
     }
     if (position >= last || position < 1) {
         position = 1;
         playTick[player] = 0;
     }
+    return true;
 }
 
 }  // namespace MyRec

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/toolkit/appstate.h"
@@ -17,8 +19,19 @@ namespace MyRec {
 class Engine {
   public:
     // `send` is the program's sendShortMessage: what the players send goes
-    // through it, recorder tap included.
-    Engine(AppState& state, std::function<void(MidiShortMessage)> send);
+    // through it, recorder tap included. It answers false when the port
+    // refused the message; a send that answers nothing always succeeds.
+    template <class Send>
+    Engine(AppState& state, Send send) : state_(state) {
+        if constexpr (std::is_void_v<std::invoke_result_t<Send&, MidiShortMessage>>) {
+            send_ = [send = std::move(send)](MidiShortMessage m) mutable {
+                send(m);
+                return true;
+            };
+        } else {
+            send_ = std::move(send);
+        }
+    }
 
     MelodySlots track1Melodies;
     MelodySlots track2Melodies;
@@ -36,23 +49,29 @@ class Engine {
     std::array<int32_t, 2> playTick{0, 0};
 
     void startRecording();
-    // The recorder tap: stores one sent message with the current tick.
+    // The recorder tap: stores one sent message with the current tick. A
+    // recording that holds kMaxEvents events takes no more.
     void appendEvent(MidiShortMessage message);
+    // The recording holds all the events it can; it must stop.
+    bool recordingFull() const { return recordCount >= kMaxEvents; }
     // One tick of the recording clock. False once the clock has reached the
     // last tick an event can carry; the recording must stop then.
     bool advanceRecordClock();
     // Builds `slot` from the recording, with the velocities as they stand now.
     void finishRecording(Melody& slot);
 
-    // Sends the melody's first event (its program change) and rewinds the player.
-    void startPlayback(const Melody& melody, int player);
-    // Plays every event whose tick is due by the player's clock, in capture
-    // order; after the last event the melody starts again.
-    void playerStep(const Melody& melody, int player);
+    // Sends the melody's first event (its program change) and rewinds the
+    // player. False when the port refused it.
+    bool startPlayback(const Melody& melody, int player);
+    // Plays the events whose tick is due by the player's clock, in capture
+    // order, at most kMaxEventsPerStep of them (the rest go out with the next
+    // steps); after the last event the melody starts again. False, at once,
+    // when the port refuses an event.
+    bool playerStep(const Melody& melody, int player);
 
   private:
     AppState& state_;
-    std::function<void(MidiShortMessage)> send_;
+    std::function<bool(MidiShortMessage)> send_;
 };
 
 }  // namespace MyRec

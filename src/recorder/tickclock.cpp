@@ -66,7 +66,11 @@ void TickTimer::poll() {
     if (polling_ || !active_) return;
     polling_ = true;
     if (catchUpLimit_.count() > 0) schedule_.skipIfBehind(clock_->now(), catchUpLimit_);
-    for (int n = 0; n < kMaxTicksPerWake && active_ && schedule_.takeDue(clock_->now()); ++n) emit timeout();
+    const auto busyUntil = std::chrono::steady_clock::now() + kMaxBusyPerWake;
+    for (int n = 0; n < kMaxTicksPerWake && active_ && schedule_.takeDue(clock_->now()); ++n) {
+        emit timeout();
+        if (std::chrono::steady_clock::now() >= busyUntil) break;
+    }
     polling_ = false;
     if (active_) arm();
 }

@@ -76,7 +76,11 @@ class TickTimer : public QObject {
   private:
     void arm();
 
-    static constexpr int kMaxTicksPerWake = 1000;  // the rest follows on the next pass of the event loop
+    // At most this many ticks, and this much time, per wake-up: the rest
+    // follows on the next pass of the event loop, so clicks and keys (EXIT
+    // among them) are handled in between however busy the ticks are.
+    static constexpr int kMaxTicksPerWake = 1000;
+    static constexpr std::chrono::milliseconds kMaxBusyPerWake{20};
     SteadyClock steady_;
     const MonotonicClock* clock_ = &steady_;
     QTimer wake_;

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "base/atomicfile.h"
 
 #include <climits>
 #include <cstdio>
@@ -74,11 +76,26 @@ bool keyLine(const QByteArray& line, QByteArrayView* key, QByteArrayView* value,
 
 bool isBlankLine(const QByteArray& line) { return trimmed(QByteArrayView(line).first(contentEnd(line))).isEmpty(); }
 
-QByteArray oneLine(const QString& value) {
+QString valueText(QByteArrayView value) {
+    // A value may itself start with U+FEFF: it is a character here, not a mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(value);
+}
+
+// The bytes written for `value`: one line.
+QByteArray valueBytes(const QString& value) {
     QByteArray bytes = value.toUtf8();
     bytes.replace('\r', ' ');
     bytes.replace('\n', ' ');
     return bytes;
+}
+
+// Ends a line that has no line ending yet. A line that ends in a lone CR (a
+// file cut after it) gets only the LF, so the CR stays no part of its value.
+void endLine(QByteArray& line, const QByteArray& eol) {
+    if (line.endsWith('\n')) return;
+    if (line.endsWith('\r')) line += '\n';
+    else line += eol;
 }
 
 }  // namespace
@@ -148,7 +165,7 @@ QString SecureFile::readString(const QString& section, const QString& key, const
     if (line < 0) return defaultValue;
     QByteArrayView name, value;
     keyLine(lines_[line], &name, &value);
-    return QString::fromUtf8(value);
+    return valueText(value);
 }
 
 int SecureFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
@@ -177,7 +194,7 @@ bool SecureFile::hasKey(const QString& section, const QString& key) const {
 void SecureFile::writeString(const QString& section, const QString& key, const QString& value) {
     const QByteArray sectionBytes = section.toUtf8();
     const QByteArray keyBytes = key.toUtf8();
-    const QByteArray valueBytes = oneLine(value);
+    const QByteArray bytes = valueBytes(value);
     const QByteArray eol = lineEnding();
     const int sectionLine = findSection(sectionBytes);
     const int line = findKey(sectionLine, keyBytes);
@@ -187,24 +204,29 @@ void SecureFile::writeString(const QString& section, const QString& key, const Q
         qsizetype valueStart = 0;
         QByteArray& text = lines_[line];
         keyLine(text, &name, &old, &valueStart);
-        if (old == QByteArrayView(valueBytes)) return;
+        // When the line would read back as it reads now, it stays byte for
+        // byte: blanks around the value are not read, so they are not written
+        // again either (each save would otherwise add them once more).
+        const QString now = valueText(old);
+        if (now == valueText(trimmed(value.toUtf8())) || now == valueText(trimmed(bytes))) return;
+        // The old value, blanks after it included, makes way for the new one.
         const QByteArray ending = text.sliced(contentEnd(text));
-        text = text.first(valueStart) + valueBytes + ending;
+        text = text.first(valueStart) + bytes + ending;
         changed_ = true;
         return;
     }
 
-    const QByteArray newLine = keyBytes + '=' + valueBytes + eol;
+    const QByteArray newLine = keyBytes + '=' + bytes + eol;
     if (sectionLine >= 0) {
         // After the section's last line that is not blank, so that blank lines
         // before the next section stay where they are.
         int last = sectionEnd(sectionLine) - 1;
         while (last > sectionLine && isBlankLine(lines_[last])) --last;
-        if (!lines_[last].endsWith('\n')) lines_[last] += eol;
+        endLine(lines_[last], eol);
         lines_.insert(last + 1, newLine);
     } else {
         if (!lines_.isEmpty()) {
-            if (!lines_.last().endsWith('\n')) lines_.last() += eol;
+            endLine(lines_.last(), eol);
             if (!isBlankLine(lines_.last())) lines_.append(eol);
         }
         lines_.append('[' + sectionBytes + ']' + eol);
@@ -226,25 +248,12 @@ bool SecureFile::save() {
     } else if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))) {
         reason = QStringLiteral("the file is read-only");
     } else {
-        QSaveFile file(path_);
-        if (!file.open(QIODevice::WriteOnly)) {
-            reason = file.errorString();
-        } else {
-            bool written = !byteOrderMark_ || file.write(kByteOrderMark, 3) == 3;
-            for (qsizetype i = 0; written && i < lines_.size(); ++i) {
-                written = file.write(lines_[i]) == lines_[i].size();
-            }
-            // commit() renames even when its own final flush failed (a full
-            // disk), so the flush is checked here first.
-            if (!file.flush() || !written || file.error() != QFileDevice::NoError) {
-                reason = file.errorString();
-                file.cancelWriting();
-            }
-            if (file.commit()) {
-                changed_ = false;
-                return true;
-            }
-            if (reason.isEmpty()) reason = file.errorString();
+        QByteArray all;
+        if (byteOrderMark_) all += kByteOrderMark;
+        for (const QByteArray& line : lines_) all += line;
+        if (writeFileAtomically(path_, all, &reason)) {
+            changed_ = false;
+            return true;
         }
     }
     std::fprintf(stderr, "vemo-piano: settings not saved to %s (%s); they last for this run only\n",

@@ -8,7 +8,8 @@
 // "Key=Value" lines. Sections and keys are matched ignoring letter case; the
 // first of several equal sections or keys is the one read and written.
 // Values are read with the blanks at either end removed. A UTF-8 byte-order
-// mark at the start of the file is skipped on reading and kept on writing.
+// mark at the start of the file is skipped on reading and kept on writing; one
+// at the start of a value is part of the value.
 //
 // The file is read once when the object is made. Reads answer from that
 // copy; writes change the copy, and save() puts it back on disk in one
@@ -31,12 +32,14 @@ public:
 
     // Sets one key: an existing key gets the new value in its own line, a
     // missing key is added after the last line of its section, a missing
-    // section is added at the end of the file. Line breaks in `value` become blanks.
+    // section is added at the end of the file. Line breaks in `value` become
+    // blanks. Writing a value that the key already reads as (blanks at its
+    // ends aside) leaves the line byte for byte.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
 
-    // Writes the changed content beside the file under a temporary name and
-    // renames it over the file. True when the file holds what was written
+    // Replaces the file with the changed content in one atomic write
+    // (base/atomicfile.h). True when the file holds what was written
     // (also when nothing changed). When the file cannot be written (read-only,
     // no folder, disk full) or could not be read in the first place, the file
     // stays as it was and one line goes to standard error.

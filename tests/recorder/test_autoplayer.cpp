@@ -7,6 +7,7 @@
 #include <string>
 
 #include "panelfixture.h"
+#include "support/fullfilesystem.h"
 #include "recorder/mathhelper.h"
 #include "recorder/melodyfile.h"
 
@@ -364,6 +365,100 @@ TEST_F(PanelFixture, AMelodyThatCannotBeSavedIsToldAndStillPlays) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Melody Cannot Be Saved")));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("ERROR"));
+    click(0);
+    EXPECT_TRUE(state.track1Playing);
+}
+
+// The port stops taking messages (the synthesizer went away): the player
+// stops as by its button and the send error is shown once, not every tick.
+TEST_F(PanelFixture, APortThatRefusesStopsThePlayerAndTellsOnce) {
+    struct Case {
+        const char* what;
+        int ticksBeforeFailure;  // -1: the port refuses before play is pressed
+    };
+    const Case cases[] = {{"refused from the start", -1}, {"refused during playback", 250}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newPanel();
+        dialogs.shown.clear();
+        powerOn();
+        store(1, 0, {ev(0xC2, 0, 0), ev(0x92, 60, 1), ev(0x82, 60, 2), ev(0x92, 62, 2)});
+        if (c.ticksBeforeFailure < 0) port.isOpen = false;
+        click(0);
+        if (c.ticksBeforeFailure >= 0) {
+            ASSERT_TRUE(state.track1Playing);
+            advance(c.ticksBeforeFailure);
+            EXPECT_FALSE(port.sent.empty());
+            port.isOpen = false;
+        }
+        advance(2000);
+        EXPECT_FALSE(state.track1Playing);
+        EXPECT_FALSE(panel->chkAuto[0]->isChecked());
+        EXPECT_TRUE(panel->cbRec1->isEnabled());
+        ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Midi Note Send Error, Please Check Power!!"));
+        port.isOpen = true;  // the port is back: play works again
+        click(0);
+        EXPECT_TRUE(state.track1Playing);
+        click(0);
+        expectControlsFollowTheFlags(*panel, state, c.what);
+    }
+}
+
+// A recording that holds the most events a melody can stops with the next
+// clock tick and is stored whole, like one that reached its last tick.
+TEST_F(PanelFixture, ARecordingThatHoldsTheMostEventsStopsAndIsStored) {
+    powerOn();
+    click(1);
+    for (int i = 0; i < MyRec::kMaxEvents + 10; ++i) midi.sendChannelMessage(144, 0, 60, 100);
+    advance(100);
+    EXPECT_FALSE(state.track1Recording);
+    expectControlsFollowTheFlags(*panel, state, "after the last event");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("Maximum Number Of Events")));
+    const auto onDisk = MyRec::readMelodyFile(folders.file(QStringLiteral("AutoRec0")));
+    ASSERT_TRUE(onDisk.has_value());
+    EXPECT_EQ(onDisk->eventCount(), MyRec::kMaxEvents);
+}
+
+// A full disk: the melody file that was there stays byte for byte, nothing
+// is left beside it, and the user is told.
+TEST_F(PanelFixture, AFullDiskKeepsTheOldMelodyFileAndTellsTheUser) {
+    FullFilesystem disk(folders.tempFolder() + QStringLiteral("/full"));
+    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+    newPanel(disk.folder());
+    const QString path = MyRec::melodyFilePath(disk.folder(), 1, 0);
+    {
+        MyRec::Melody good;
+        good.signature = {'R', 'R', 'R', 'R'};
+        good.pianoVel = 64;
+        good.drumVel = 64;
+        good.events = {ev(0xC2, 0, 0), ev(0x92, 60, 1), ev(0x82, 60, 2), 0};
+        ASSERT_TRUE(MyRec::writeMelodyFile(path, good));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    ASSERT_EQ(before.size(), 62);
+    ASSERT_TRUE(disk.fill());
+
+    powerOn();
+    click(1);
+    advance(300);
+    midi.sendChannelMessage(144, 0, 64, 100);
+    testing::internal::CaptureStderr();
+    click(1);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Melody Cannot Be Saved To ") + QDir::toNativeSeparators(path));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("ERROR"));
+    EXPECT_NE(err.find("AutoRec0"), std::string::npos) << err;
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("AutoRec0")});
+    // The new melody is in its slot for this run all the same.
     click(0);
     EXPECT_TRUE(state.track1Playing);
 }

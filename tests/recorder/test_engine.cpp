@@ -1,6 +1,8 @@
 // The melody engine and its clocks, driven directly.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <QEventLoop>
 #include <vector>
 
@@ -183,6 +185,60 @@ TEST_F(EngineFixture, AKeyPlayedInTheFirstTickIsPlayedAtTheFirstStep) {
     EXPECT_EQ(sent.back(), 0x643C92u);
 }
 
+// However many events share a tick, one step sends at most kMaxEventsPerStep;
+// the rest follow on the next steps, in order, and the melody still loops.
+TEST_F(EngineFixture, ACrowdedTickIsSpreadOverStepsOfBoundedSize) {
+    const int kMax = MyRec::kMaxEventsPerStep;
+    struct Case {
+        int atTickOne;
+        std::vector<size_t> perStep;  // messages sent by each step until the melody restarts
+    };
+    const Case cases[] = {
+        {1, {1}},
+        {kMax, {static_cast<size_t>(kMax)}},
+        {kMax + 1, {static_cast<size_t>(kMax), 1}},
+        {3 * kMax + 5, {static_cast<size_t>(kMax), static_cast<size_t>(kMax), static_cast<size_t>(kMax), 5}},
+    };
+    for (const Case& c : cases) {
+        std::vector<MelodyEvent> events{ev(0xC2, 0, 0)};
+        for (int i = 0; i < c.atTickOne; ++i) events.push_back(ev(0x92, static_cast<uint32_t>(i % 128), 1));
+        const Melody m = melodyOf(events);
+        engine.startPlayback(m, 0);
+        sent.clear();
+        std::vector<MidiShortMessage> all;
+        for (size_t expected : c.perStep) {
+            step(m);
+            EXPECT_EQ(sent.size(), expected) << c.atTickOne << " events at tick 1";
+            all.insert(all.end(), sent.begin(), sent.end());
+            sent.clear();
+        }
+        EXPECT_EQ(engine.playPosition[0], 1) << c.atTickOne << ": the melody starts again";
+        ASSERT_EQ(all.size(), static_cast<size_t>(c.atTickOne));
+        for (int i = 0; i < c.atTickOne; ++i) EXPECT_EQ(all[static_cast<size_t>(i)], 0x640092u + (i % 128) * 256u);
+    }
+}
+
+// The port refusing a message ends the step there and says so; the start says
+// so when the first event is refused.
+TEST(EnginePort, ARefusedMessageEndsTheStepAndIsReported) {
+    AppState state;
+    std::vector<MidiShortMessage> tried;
+    size_t refuseFrom = 2;  // the third message and every one after it fail
+    MyRec::Engine engine{state, [&](MidiShortMessage m) {
+                             tried.push_back(m);
+                             return tried.size() <= refuseFrom;
+                         }};
+    const Melody m = melodyOf({ev(0xC2, 0, 0), ev(0x92, 60, 1), ev(0x92, 62, 1), ev(0x92, 64, 1)});
+    EXPECT_TRUE(engine.startPlayback(m, 0));
+    engine.playTick[0] = 1;
+    EXPECT_FALSE(engine.playerStep(m, 0));
+    EXPECT_EQ(tried.size(), 3u) << "the step stops at the refused message";
+    refuseFrom = 0;
+    tried.clear();
+    EXPECT_FALSE(engine.startPlayback(m, 1));
+    EXPECT_EQ(tried, (std::vector<MidiShortMessage>{0xC2}));
+}
+
 TEST_F(EngineFixture, TheTwoPlayersKeepTheirOwnPlace) {
     const Melody a = melodyOf({ev(0xC2, 0, 0), ev(0x92, 60, 1), ev(0x92, 62, 2)});
     const Melody b = melodyOf({ev(0xC4, 0, 0), ev(0x94, 70, 2)});
@@ -279,6 +335,24 @@ TEST_F(TimerFixture, AStopFromATickHandlerEndsTheCatchUp) {
     clock.advance(1000ms);
     timer.poll();
     EXPECT_EQ(ticks.size(), 2u);
+}
+
+// Slow ticks that fell behind are caught up a few per wake-up, so the event
+// loop gets its turn in between, and none is lost.
+TEST_F(TimerFixture, SlowTicksAreCaughtUpAFewPerWakeUp) {
+    QObject::connect(&timer, &MyRec::TickTimer::timeout, [] { std::this_thread::sleep_for(8ms); });
+    begin();
+    clock.advance(5000ms);  // 50 ticks are due
+    size_t polls = 0;
+    while (ticks.size() < 50 && polls < 100) {
+        const size_t before = ticks.size();
+        timer.poll();
+        ++polls;
+        EXPECT_GE(ticks.size() - before, 1u);
+        EXPECT_LE(ticks.size() - before, 3u) << "8 ms a tick, 20 ms a wake-up";
+    }
+    EXPECT_EQ(ticks.size(), 50u);
+    EXPECT_GE(polls, 17u);
 }
 
 TEST_F(TimerFixture, TicksMissedBeyondTheCatchUpLimitAreDropped) {

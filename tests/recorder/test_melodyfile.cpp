@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <sys/stat.h>
 
 #include "recorder/melodyfile.h"
 #include "support/testfolders.h"
@@ -140,6 +141,71 @@ TEST(MelodyFile, AFailedWriteIsReportedAndLeavesTheOldFile) {
     EXPECT_TRUE(QFileInfo(folders.file(QStringLiteral("AutoRec1"))).isDir());
 }
 
+// What stands at the file's name decides what a save does: a link to the
+// user's own file stays a link and its file is replaced; a FIFO or a folder is
+// never replaced; a file keeps its permissions; nothing is left beside it.
+TEST(MelodyFile, TheWriterReplacesOnlyRegularFilesAndKeepsLinksAndPermissions) {
+    enum class Kind { Missing, File, LinkToFile, Fifo, Folder };
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool written;
+    };
+    const Case cases[] = {
+        {"no file yet", Kind::Missing, true},
+        {"a file with mode 0640", Kind::File, true},
+        {"a link to the user's own file", Kind::LinkToFile, true},
+        {"a FIFO", Kind::Fifo, false},
+        {"a folder", Kind::Folder, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolders folders;
+        const QString path = folders.file(QStringLiteral("AutoRec3"));
+        const QString target = folders.file(QStringLiteral("mine.mel"));
+        const QByteArray old = MyRec::melodyFileBytes(recorded(100));
+        switch (c.kind) {
+            case Kind::Missing: break;
+            case Kind::File:
+                writeAll(path, old);
+                ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+                break;
+            case Kind::LinkToFile:
+                writeAll(target, old);
+                ASSERT_TRUE(QFile::link(target, path));
+                break;
+            case Kind::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
+            case Kind::Folder: ASSERT_TRUE(QDir(folders.programFolder()).mkdir(QStringLiteral("AutoRec3"))); break;
+        }
+        QString why;
+        EXPECT_EQ(MyRec::writeMelodyFile(path, recorded(3), &why), c.written) << why.toStdString();
+        const QFileInfo info(path);
+        if (c.written) {
+            EXPECT_EQ(readAll(path), MyRec::melodyFileBytes(recorded(3)));
+        } else {
+            EXPECT_FALSE(why.isEmpty());
+        }
+        if (c.kind == Kind::File) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
+        if (c.kind == Kind::LinkToFile) {
+            EXPECT_TRUE(info.isSymLink());
+            EXPECT_EQ(readAll(target), MyRec::melodyFileBytes(recorded(3)));
+        }
+        if (c.kind == Kind::Fifo) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        }
+        if (c.kind == Kind::Folder) EXPECT_TRUE(info.isDir());
+        const QStringList left = QDir(folders.programFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        EXPECT_EQ(left.size(), c.kind == Kind::LinkToFile ? 2 : (c.kind == Kind::Missing && !c.written ? 0 : 1))
+            << left.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST(MelodyFile, BothTracksLoadWhateverTheOtherTrackHas) {
     TestFolders folders;
     const QString dir = folders.programFolder();
@@ -184,6 +250,16 @@ TEST(MelodyFile, BrokenFilesLeaveTheirSlotEmptyAndTheFileAsItWas) {
         {"last element not the end mark", fileImage(3, {pc, note, note})},
         {"two dimensions", fileImage(2, {pc, 0}, 2)},
         {"lower bound 1", fileImage(2, {pc, 0}, 1, 1)},
+        // What the player would send as it is: only channel messages go out.
+        {"status byte 0x00", fileImage(3, {pc, 0x00010000, 0})},
+        {"status byte 0x7F", fileImage(3, {pc, 0x00013C7F, 0})},
+        {"status byte 0xF0, a system message", fileImage(3, {pc, 0x00013CF0, 0})},
+        {"status byte 0xFF", fileImage(3, {pc, 0x00013CFF, 0})},
+        {"first event not a channel message", fileImage(2, {0x1A02, 0})},
+        {"first data byte 0x80", fileImage(3, {pc, 0x00018092, 0})},
+        {"tick beyond 32767", fileImage(3, {pc, static_cast<int32_t>(0x80003C92u), 0})},
+        {"piano velocity 200", fileImage(3, {pc, note, 0}).replace(34, 1, "\xC8", 1)},
+        {"drum velocity 128", fileImage(3, {pc, note, 0}).replace(35, 1, "\x80", 1)},
     };
     for (const Case& c : cases) {
         TestFolders folders;
@@ -198,6 +274,53 @@ TEST(MelodyFile, BrokenFilesLeaveTheirSlotEmptyAndTheFileAsItWas) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
         EXPECT_NE(err.find("AutoRec22"), std::string::npos) << c.what << ": " << err;
         EXPECT_EQ(readAll(path), c.bytes) << c.what;
+    }
+}
+
+// A recording never holds more than kMaxEvents events: a file that claims
+// more, or is larger than such a file, is refused without being read into
+// memory, and the slot stays empty.
+TEST(MelodyFile, TheLargestRecordingLoadsAndAnythingLargerIsRefused) {
+    const int32_t pc = 0x1AC2, note = 0x00013C92;
+    std::vector<int32_t> most(static_cast<size_t>(MyRec::kMaxEvents), note);
+    most.front() = pc;
+    most.push_back(0);
+    std::vector<int32_t> oneMore = most;
+    oneMore.back() = note;
+    oneMore.push_back(0);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        qint64 sparseSize;  // the file is then stretched to this size, its tail a hole
+        bool loads;
+    };
+    const Case cases[] = {
+        {"the most events", fileImage(MyRec::kMaxEvents + 1, most), 0, true},
+        {"one event more", fileImage(MyRec::kMaxEvents + 2, oneMore), 0, false},
+        {"a small melody and bytes up to the largest file", fileImage(3, {pc, note, 0}), MyRec::kMaxFileSize,
+         true},
+        {"a small melody in a file one byte larger", fileImage(3, {pc, note, 0}), MyRec::kMaxFileSize + 1, false},
+        {"a small melody in a sparse 1 GB file", fileImage(3, {pc, note, 0}), qint64{1} << 30, false},
+    };
+    for (const Case& c : cases) {
+        TestFolders folders;
+        const QString path = folders.file(QStringLiteral("AutoRec0"));
+        writeAll(path, c.bytes);
+        if (c.sparseSize > 0) {
+            QFile f(path);
+            ASSERT_TRUE(f.resize(c.sparseSize)) << c.what;
+        }
+        MyRec::MelodySlots t1, t2;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(MyRec::loadStoredMelodies(folders.programFolder(), t1, t2), c.loads ? 1 : 0) << c.what;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(t1[0].hasRecording(), c.loads) << c.what;
+        EXPECT_EQ(err.empty(), c.loads) << c.what << ": " << err;
+        if (c.loads) {
+            EXPECT_EQ(t1[0].events.back(), 0) << c.what;
+        } else {
+            EXPECT_TRUE(t1[0].events.empty()) << c.what;
+        }
     }
 }
 

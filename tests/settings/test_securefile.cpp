@@ -10,6 +10,7 @@
 #include "midi/instruments.h"
 #include "settings/securefile.h"
 #include "settings/settings.h"
+#include "support/fullfilesystem.h"
 #include "support/testfolders.h"
 
 namespace {
@@ -296,6 +297,92 @@ TEST(SecureFile, FullDiskKeepsTheOldFileWhole) {
     EXPECT_TRUE(file.save());
     EXPECT_EQ(readBytes(path), "[SETINGAN UTAMA]\n" + notes + "Tone Piano=20\n");
     EXPECT_EQ(filesIn(folders.programFolder()), QStringList{QStringLiteral("Vemo.cfg")});
+}
+
+// A small filesystem filled to the last byte: the settings file stays whole,
+// nothing is left beside it, and one line says why.
+TEST(SecureFile, AFullFilesystemKeepsTheOldFileWhole) {
+    TestFolders folders;
+    FullFilesystem disk(folders.tempFolder() + QStringLiteral("/full"));
+    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+    const QString path = disk.folder() + QStringLiteral("/Vemo.cfg");
+    const QByteArray before = "[SETINGAN UTAMA]\nTone Piano=3\n";
+    writeBytes(path, before);
+    ASSERT_TRUE(disk.fill());
+    SecureFile file(path);
+    file.writeInteger(kMain, QStringLiteral("Tone Piano"), 20);
+    StderrCapture capture;
+    EXPECT_FALSE(file.save());
+    const std::string err = capture.take();
+    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("Vemo.cfg")});
+}
+
+// Saving over and over, or reading a value and writing it back, never
+// changes the file; what is written reads back as written.
+TEST(SecureFile, ValuesRoundTripByteForByte) {
+    struct Case {
+        const char* what;
+        QByteArray before;      // the file as found
+        QString value;          // written to [S] k in each of three runs
+        QByteArray after;       // the file after the first run (and every later one)
+        QString readBack;       // what k reads as then
+    };
+    const QString bom = QString(QChar(0xFEFF));
+    const Case cases[] = {
+        {"leading blanks, new key", "[S]\n", QStringLiteral("  y"), "[S]\nk=  y\n", QStringLiteral("y")},
+        {"leading blanks over another value", "[S]\nk=x\n", QStringLiteral("  y"), "[S]\nk=  y\n",
+         QStringLiteral("y")},
+        {"trailing blanks", "[S]\nk=x\n", QStringLiteral("y  "), "[S]\nk=y  \n", QStringLiteral("y")},
+        {"the same value with other blanks", "[S]\nk =  y \n", QStringLiteral("y"), "[S]\nk =  y \n",
+         QStringLiteral("y")},
+        {"last line ends in a lone CR", "[S]\r\na=1\r", QStringLiteral("2"), "[S]\r\na=1\r\nk=2\r\n",
+         QStringLiteral("2")},
+        {"a value starting with U+FEFF", "[S]\n", bom + QStringLiteral("abc"), "[S]\nk=\xEF\xBB\xBF" "abc\n",
+         bom + QStringLiteral("abc")},
+        {"U+FEFF alone", "[S]\nk=x\n", bom, "[S]\nk=\xEF\xBB\xBF\n", bom},
+        {"U+FEFF on a file that starts with the mark", "\xEF\xBB\xBF[S]\n", bom + QStringLiteral("x"),
+         "\xEF\xBB\xBF[S]\nk=\xEF\xBB\xBFx\n", bom + QStringLiteral("x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolders folders;
+        const QString path = folders.file(QStringLiteral("Vemo.cfg"));
+        writeBytes(path, c.before);
+        for (int run = 1; run <= 3; ++run) {
+            SecureFile file(path);
+            file.writeString(QStringLiteral("S"), QStringLiteral("k"), c.value);
+            ASSERT_TRUE(file.save());
+            EXPECT_EQ(readBytes(path), c.after) << "run " << run;
+            const SecureFile again(path);
+            EXPECT_EQ(again.readString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("missing")), c.readBack)
+                << "run " << run;
+            EXPECT_EQ(again.readString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("1")),
+                      QStringLiteral("1"));
+        }
+    }
+
+    // Whatever a value reads as, writing it back keeps every byte.
+    const QByteArray files[] = {
+        "[S]\nk=  padded  \n",
+        "[S]\nk=a\rb\n",
+        "[S]\nk=\xff\xfe broken UTF-8\n",
+        "[S]\nk=cut at the end \xC6\n",
+        "[S]\nk= \xEF\xBB\xBF x\r",
+        "\xEF\xBB\xBF[S]\r\nk=\xEF\xBB\xBF\r\n",
+        "[S]\nk=\"quoted\"\t\n",
+    };
+    for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(bytes.toStdString());
+        TestFolders folders;
+        const QString path = folders.file(QStringLiteral("Vemo.cfg"));
+        writeBytes(path, bytes);
+        SecureFile file(path);
+        file.writeString(QStringLiteral("S"), QStringLiteral("k"), file.readString(QStringLiteral("S"), QStringLiteral("k"), QString()));
+        ASSERT_TRUE(file.save());
+        EXPECT_EQ(readBytes(path), bytes);
+    }
 }
 
 }  // namespace
