@@ -27,7 +27,7 @@ protected:
             qToLittleEndian<uint32_t>(e, w);
             b.append(w, 4);
         }
-        QFile f(folders.file(name));
+        QFile f(folders.melodyFile(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(b), b.size());
     }
@@ -68,7 +68,7 @@ bool isChannelMessage(MidiShortMessage m) {
 // comes back tick after tick.
 TEST_F(HostileMelody, StatusBytesBelow0x80AreRefusedAtStartUp) {
     writeMelody(QStringLiteral("AutoRec0"), {0x000000C2, 0x00010000, 0});
-    ASSERT_EQ(QFileInfo(folders.file(QStringLiteral("AutoRec0"))).size(), 58);
+    ASSERT_EQ(QFileInfo(folders.melodyFile(QStringLiteral("AutoRec0"))).size(), 58);
     const std::string err = startWithClock();
     EXPECT_NE(err.find("AutoRec0"), std::string::npos) << err;
     powerOn();
