@@ -12,71 +12,15 @@
 #include "app/toolkit/toolkit.h"
 #include "recorder/melodyfile.h"
 #include "support/audiocheck.h"
+#include "xsession.h"
 
 namespace {
 
-class Program : public ::testing::Test {
+class Program : public XSession {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        // A copy of the program, so that nothing of the build tree's moves into the test's folders.
-        QDir(folder.path()).mkpath(QStringLiteral("bin"));
-        exe = folder.filePath(QStringLiteral("bin/vemo-piano"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VEMO_EXECUTABLE), exe));
-        QFile::setPermissions(exe, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
-
-        xvfb.setProgram(QStringLiteral("Xvfb"));
-        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
-        xvfb.start();
-        ASSERT_TRUE(xvfb.waitForStarted(5000)) << "Xvfb is missing";
-        for (int i = 0; i < 100 && display.isEmpty(); ++i) {
-            xvfb.waitForReadyRead(100);
-            display = QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed();
-        }
-        ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
-        display.prepend(QLatin1Char(':'));
-    }
-
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(3000);
-        }
-        xvfb.terminate();
-        xvfb.waitForFinished(3000);
-    }
-
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        // The user's settings and melodies go to the XDG folders, here the test's own.
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
-        return env;
-    }
-
-    QString settingsFile() const { return folder.filePath(QStringLiteral("config/vemo-piano/Vemo.cfg")); }
-    QString melodyFile(const QString& name) const { return folder.filePath(QStringLiteral("data/vemo-piano/") + name); }
-
     // What xprop says of the window's property.
     QString windowProperty(const QString& name) {
-        QProcess p;
-        p.setProcessEnvironment(environment());
-        p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name});
-        p.waitForFinished(15000);
-        return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
-    }
-
-    // Runs xdotool with the arguments and returns what it printed.
-    QString xdotool(const QStringList& args) {
-        QProcess p;
-        p.setProcessEnvironment(environment());
-        p.start(QStringLiteral("xdotool"), args);
-        p.waitForFinished(15000);
-        return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+        return run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name});
     }
 
     void startProgram() {
@@ -99,11 +43,6 @@ protected:
         QTest::qWait(200);
     }
 
-    QTemporaryDir folder;
-    QString exe;
-    QProcess xvfb;
-    QProcess program;
-    QString display;
     QString window;
 };
 

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/toolkit/toolkit.h"
+#include "xsession.h"
 
 namespace {
 
@@ -18,28 +19,11 @@ using toolkit::px;
 
 const QString kMainTitle = QStringLiteral("Vemo Piano And Drum  Ver. 1.0");
 
-class WindowManager : public ::testing::Test {
+class WindowManager : public XSession {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        // A copy of the program, so that nothing of the build tree's moves into the test's folders.
-        exe = folder.filePath(QStringLiteral("vemo-piano"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VEMO_EXECUTABLE), exe));
-        QFile::setPermissions(exe, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
-
-        xvfb.setProgram(QStringLiteral("Xvfb"));
-        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"), QStringLiteral("1600x900x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
-        xvfb.start();
-        ASSERT_TRUE(xvfb.waitForStarted(5000)) << "Xvfb is missing";
-        for (int i = 0; i < 100 && display.isEmpty(); ++i) {
-            xvfb.waitForReadyRead(100);
-            display = QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed();
-        }
-        ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
-        display.prepend(QLatin1Char(':'));
-
+        XSession::SetUp();
+        if (HasFatalFailure()) return;
         openbox.setProcessEnvironment(environment());
         openbox.setProgram(QStringLiteral("openbox"));
         openbox.setArguments({QStringLiteral("--sm-disable")});
@@ -52,43 +36,15 @@ protected:
     }
 
     void TearDown() override {
-        for (QProcess* p : {&program, &openbox}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(3000);
-            }
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(3000);
         }
-        xvfb.terminate();
-        xvfb.waitForFinished(3000);
-    }
-
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        // The user's settings and melodies go to the XDG folders, here the test's own.
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
-        return env;
-    }
-
-    QString run(const QString& tool, const QStringList& args) {
-        QProcess p;
-        p.setProcessEnvironment(environment());
-        p.start(tool, args);
-        p.waitForFinished(15000);
-        return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
-    }
-    QString xdotool(const QStringList& args) { return run(QStringLiteral("xdotool"), args); }
-
-    static bool waitFor(const std::function<bool()>& done, int ms = 5000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms) return false;
-            QTest::qWait(50);
+        if (openbox.state() != QProcess::NotRunning) {
+            openbox.kill();
+            openbox.waitForFinished(3000);
         }
-        return true;
+        XSession::TearDown();
     }
 
     // The client window with this exact title, 0 when there is none.
@@ -184,12 +140,7 @@ protected:
         keys(keyNames);
     }
 
-    QTemporaryDir folder;
-    QString exe;
-    QProcess xvfb;
     QProcess openbox;
-    QProcess program;
-    QString display;
     quint64 mainWindow = 0;
 };
 
