@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/about/frmabout.h"
 #include "app/about/frminfo.h"
@@ -179,6 +180,9 @@ void frmpiano::buildControls() {
     setBold(Command3);
     setBackColor(Command3, 0x00C0C0);
 
+    outputWatch_ = new QTimer(this);
+    outputWatch_->setInterval(250);
+    connect(outputWatch_, &QTimer::timeout, this, &frmpiano::checkOutputLost);
     releaseTimer_ = new QTimer(this);
     releaseTimer_->setSingleShot(true);
     releaseTimer_->setInterval(15);
@@ -304,6 +308,7 @@ void frmpiano::chkStatus_Click() {
             state_.powerOn = true;
             setPowerCaption(true);
             setBackColor(chkStatus, kPowerOn);
+            outputWatch_->start();
         } else {
             toolkit::setCheckedQuietly(chkStatus, false);
             setPowerCaption(false);
@@ -317,6 +322,7 @@ void frmpiano::chkStatus_Click() {
     autoPlayer->setRecorderEnabled(false);
     const uint32_t result = midi_.closeMidiPort();
     if (result == midiresult::kNoError) {
+        outputWatch_->stop();
         state_.powerOn = false;
         setPowerCaption(false);
         setBackColor(chkStatus, kPowerOff);
@@ -351,7 +357,35 @@ void frmpiano::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void frmpiano::checkOutputLost() {
+    if (!state_.powerOn || !midi_.port().outputLost()) return;
+    outputWatch_->stop();
+    chkStatus->setChecked(false);  // power OFF: the next ON opens the output again
+    dialogs_.messageBox(QStringLiteral("There's No Midi Port / Souncard"), MsgIcon::Information, MsgButtons::Ok,
+                        QStringLiteral("ERROR"));
+}
+
+void frmpiano::shutdownBySignal() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    outputWatch_->stop();
+    // A normal EXIT lets a running recording go, as it always has; a signal
+    // comes when the user cannot answer or see anything (logout, Ctrl+C in a
+    // terminal), so what was played is stored as power OFF stores it.
+    if (!waveRecorder->keepTakeAtShutdown(keptTakePath())) {
+        std::fprintf(stderr, "vemo-piano: the recorded wave take could not be kept in %s\n",
+                     qPrintable(keptTakePath()));
+    }
+    autoPlayer->setRecorderEnabled(false);
+    midi_.closeMidiPort();
+    saveSettings(paths_, state_, drumPads_, Command2->text());
+    emit ended();
+}
+
+void frmpiano::offerKeptTake() { waveRecorder->offerKeptTake(keptTakePath()); }
+
 void frmpiano::Form_Unload() {
+    outputWatch_->stop();
     midi_.closeMidiPort();
     saveSettings(paths_, state_, drumPads_, Command2->text());
     waveRecorder->setWaveRecorderEnabled(false);

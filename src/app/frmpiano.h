@@ -48,6 +48,18 @@ public:
     void chkStatus_Click();
     void Command3_Click();
     void Form_Unload();
+    // Shutdown asked by the system (SIGTERM, SIGINT, SIGHUP): as Form_Unload,
+    // and a melody take in progress is stored as power OFF stores it, and an
+    // unsaved wave take is kept for the next start. Asks nothing.
+    void shutdownBySignal();
+    // After the window shows: offers a wave take kept at the last shutdown.
+    void offerKeptTake();
+    // Where a take is kept between runs: beside the melodies, as the private
+    // temporary folder may not outlive the session.
+    QString keptTakePath() const { return paths_.melodyFolder + QStringLiteral("/Unsaved Take.wav"); }
+    // Runs on a timer while the power is ON: a port whose sound output went
+    // away switches the power OFF and says so once.
+    void checkOutputLost();
 
     // Keys of the computer keyboard, as virtual-key codes.
     void Form_KeyDown(int keyCode, int shift);
@@ -173,4 +185,5 @@ private:
         quint64 timestamp = 0;
     } pendingRelease_;
     QTimer* releaseTimer_ = nullptr;
+    QTimer* outputWatch_ = nullptr;
 };

@@ -4,9 +4,14 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 
 #include "app/frmpiano.h"
+#include "app/instancelock.h"
+#include "app/quietdialogs.h"
+#include "app/signalbridge.h"
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/paths.h"
 
@@ -116,14 +121,52 @@ int main(int argc, char* argv[]) {
                 .arg(executableFolder));
     }
 
-    QtDialogs dialogs;
+    // One program per settings folder: a second start brings the first forward.
+    InstanceLock instance(paths.tempFolder, paths.settingsFolder);
+    switch (instance.acquire()) {
+        case InstanceLock::Outcome::HandedOver:
+            say(QStringLiteral("already running with the settings in %1; its window was brought forward")
+                    .arg(paths.settingsFolder));
+            return 0;
+        case InstanceLock::Outcome::Unavailable:
+            say(QStringLiteral("cannot tell whether another copy runs with the settings in %1").arg(paths.settingsFolder));
+            break;
+        case InstanceLock::Outcome::First: break;
+    }
+    // Signals that end the session come through the event loop from here on.
+    SignalBridge signalBridge;
+
+    QtDialogs shownDialogs;
+    QuietableDialogs dialogs(shownDialogs);
     frmpiano window(paths, dialogs);
-    dialogs.setParent(&window);
+    shownDialogs.setParent(&window);
     // Shutdown ends the program at once.
     QObject::connect(&window, &frmpiano::ended, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QObject::connect(&instance, &InstanceLock::raiseRequested, &window, [&window] {
+        if (window.isMinimized()) window.showNormal();
+        window.show();
+        window.raise();
+        window.activateWindow();
+        // A secondary window waiting for an answer comes forward over it.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        }
+    });
+    QObject::connect(&signalBridge, &SignalBridge::received, &window, [&window, &dialogs](int number) {
+        say(QStringLiteral("signal %1: saving and ending").arg(number));
+        dialogs.setQuiet(true);
+        // Boxes already open are answered No, so that their callers return.
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            if (!modal->close()) break;
+        }
+        QTimer::singleShot(0, &window, [&window] { window.shutdownBySignal(); });
+    });
 
     const QRect screen = window.screen()->availableGeometry();
     window.move(screen.center() - window.rect().center());
     window.show();
+    // A wave take kept when the last run was ended by the system.
+    QTimer::singleShot(0, &window, [&window] { window.offerKeptTake(); });
     return app.exec();
 }

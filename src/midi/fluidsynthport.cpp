@@ -105,6 +105,9 @@ public:
         return true;
     }
 
+    // Set by the output thread when the server stopped taking the sound.
+    bool lost() const { return lost_.load(std::memory_order_acquire); }
+
 private:
     void run() {
         std::vector<float> left(kPeriodSize), right(kPeriodSize), frames(2 * kPeriodSize);
@@ -120,6 +123,7 @@ private:
             int error = 0;
             if (pa_simple_write(pa_, frames.data(), frames.size() * sizeof(float), &error) < 0) {
                 std::fprintf(stderr, "vemo-piano: the sound server stopped taking the sound: %s\n", pa_strerror(error));
+                lost_.store(true, std::memory_order_release);
                 return;
             }
         }
@@ -129,6 +133,7 @@ private:
     void* data_;
     pa_simple* pa_ = nullptr;
     std::atomic<bool> running_{false};
+    std::atomic<bool> lost_{false};
     std::thread thread_;
 };
 
@@ -280,6 +285,8 @@ uint32_t FluidSynthPort::send(MidiShortMessage m) {
     }
     return midiresult::kNoError;
 }
+
+bool FluidSynthPort::outputLost() const { return pulse_ && pulse_->lost(); }
 
 uint32_t FluidSynthPort::close() {
     if (!synth_) return midiresult::kInvalidHandle;

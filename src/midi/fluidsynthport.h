@@ -33,6 +33,7 @@ public:
     uint32_t send(MidiShortMessage message) override;
     uint32_t close() override;
     QString errorText() const override { return error_; }
+    bool outputLost() const override;
 
     double gain() const { return gain_; }
 

@@ -31,6 +31,10 @@ public:
     // Why the last open failed, in a few words naming the port or SoundFont;
     // empty when it did not fail or the port cannot tell.
     virtual QString errorText() const { return QString(); }
+    // True once an open port's sound output has gone away (the sound server
+    // ended): nothing sent is heard until the port is closed and opened again.
+    // Safe to ask from the GUI thread at any time.
+    virtual bool outputLost() const { return false; }
 };
 
 // Where the sound goes: an empty port name is the embedded synthesizer (with

@@ -236,37 +236,40 @@ void WaveRecorder::play() {
 }
 
 void WaveRecorder::save() {
+    if (saveTake(tempWavePath_, deviceHoldsTake_)) waveUnsaved_ = false;
+}
+
+// Asks where and writes the take there: the file `source`, or what the
+// device holds when `fromDevice`. False when cancelled or not written.
+bool WaveRecorder::saveTake(const QString& source, bool fromDevice) {
     CmdDlg dlg(dialogs_);
     dlg.setFilter(QStringLiteral("Wave File(*.wav)|*.wav"));
     dlg.setDefaultExt(QStringLiteral("wav"));
     dlg.ShowSave();
     const QString target = dlg.FullPathFilename;
-    if (target.isEmpty()) return;
+    if (target.isEmpty()) return false;
 
-    if (deviceHoldsTake_) {
-        if (proc_.mciCommand(QStringLiteral("save mysound ") + target) == 0) waveUnsaved_ = false;
-        return;
-    }
-    QFile source(tempWavePath_);
-    if (!source.open(QIODevice::ReadOnly)) {
-        showError(QFileInfo::exists(tempWavePath_) ? QStringLiteral("Cannot read the recorded take")
-                                                   : QStringLiteral("The recorded take is missing"));
-        return;
+    if (fromDevice) return proc_.mciCommand(QStringLiteral("save mysound ") + target) == 0;
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly)) {
+        showError(QFileInfo::exists(source) ? QStringLiteral("Cannot read the recorded take")
+                                            : QStringLiteral("The recorded take is missing"));
+        return false;
     }
     QSaveFile out(target);
     out.setDirectWriteFallback(true);
     bool ok = out.open(QIODevice::WriteOnly);
-    while (ok && !source.atEnd()) {
-        const QByteArray chunk = source.read(256 * 1024);
+    while (ok && !input.atEnd()) {
+        const QByteArray chunk = input.read(256 * 1024);
         ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
     }
     if (ok) ok = out.commit();
     else out.cancelWriting();
     if (!ok) {
         showError(QStringLiteral("Cannot write file"));
-        return;
+        return false;
     }
-    waveUnsaved_ = false;
+    return true;
 }
 
 QString WaveRecorder::getstatusRec() {
@@ -301,6 +304,11 @@ void WaveRecorder::setWaveRecorderEnabled(bool enabled) {
         if (answer != MsgResult::Yes) break;
         cmdWave_Click(3);
     }
+    closeTake();
+}
+
+// Forgets the take: buttons off, the device closed, the temporary file deleted.
+void WaveRecorder::closeTake() {
     waveRecording_ = false;
     wavePlaying_ = false;
     waveUnsaved_ = false;
@@ -311,4 +319,33 @@ void WaveRecorder::setWaveRecorderEnabled(bool enabled) {
         deviceHoldsTake_ = false;
     }
     if (!tempWavePath_.isEmpty() && QFileInfo::exists(tempWavePath_)) QFile::remove(tempWavePath_);
+}
+
+bool WaveRecorder::keepTakeAtShutdown(const QString& keepPath) {
+    rebuildTempWavePath();
+    if (wavePlaying_ || waveRecording_) stopRecWav();
+    bool kept = true;
+    if (waveUnsaved_) {
+        QFile::remove(keepPath);
+        if (deviceHoldsTake_) {
+            kept = proc_.mciCommand(QStringLiteral("save mysound ") + keepPath) == 0;
+        } else {
+            // The private folder is often a RAM disk emptied at logout: the
+            // take moves (or is copied) to a lasting folder.
+            kept = QFile::rename(tempWavePath_, keepPath);
+        }
+    }
+    closeTake();
+    return kept;
+}
+
+void WaveRecorder::offerKeptTake(const QString& keepPath) {
+    if (!QFileInfo(keepPath).isFile()) return;
+    // Asked again when the user said Yes but the take was not saved.
+    for (;;) {
+        const MsgResult answer = dialogs_.messageBox(QStringLiteral("Save Current Recorded Music"), MsgIcon::Question,
+                                                     MsgButtons::YesNo, QStringLiteral("Info"));
+        if (answer != MsgResult::Yes || saveTake(keepPath, false)) break;
+    }
+    QFile::remove(keepPath);
 }

@@ -27,6 +27,14 @@ public:
     // playback, offer to save an unsaved take ("Save Current Recorded Music"),
     // disable all four buttons and delete the temporary file.
     void setWaveRecorderEnabled(bool enabled);
+    // Shutdown by a signal (the desktop logging out): nothing may be asked.
+    // A recording or playback stops, and an unsaved take is moved to
+    // `keepPath` for the next start to offer; the recorder ends as power OFF
+    // leaves it. False when a take could not be kept there.
+    bool keepTakeAtShutdown(const QString& keepPath);
+    // At start: a take kept by keepTakeAtShutdown() is offered ("Save Current
+    // Recorded Music"); Yes runs the save dialog, No deletes the take.
+    void offerKeptTake(const QString& keepPath);
     // 0 Play, 1 Stop, 2 Record, 3 Save.
     void cmdWave_Click(int index);
     void stopRecWav();
@@ -50,6 +58,8 @@ private:
     void stop();
     void play();
     void save();
+    bool saveTake(const QString& source, bool fromDevice);
+    void closeTake();
     void setButtons(bool play, bool stop, bool record, bool save);
     void showError(const QString& text);
     void rebuildTempWavePath();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+// One running program per settings folder: a second start hands over to the
+// first (which brings its window forward) instead of opening a window whose
+// settings would overwrite the first's at exit. Copies with other settings
+// folders (a portable copy) run side by side.
+class InstanceLock : public QObject {
+    Q_OBJECT
+public:
+    // The lock and the first program's socket live in `runtimeFolder` (the
+    // user's private one), named after `settingsFolder`.
+    InstanceLock(const QString& runtimeFolder, const QString& settingsFolder, QObject* parent = nullptr);
+    ~InstanceLock() override;
+
+    enum class Outcome { First, HandedOver, Unavailable };
+    // Takes the lock (First: listen for later starts), or asks the program
+    // that holds it to come forward (HandedOver). Unavailable: there is no
+    // private folder or the lock could not be taken nor the first reached;
+    // the program runs on its own.
+    Outcome acquire();
+
+signals:
+    // A later start asked this program to show itself.
+    void raiseRequested();
+
+private:
+    bool askFirstToRaise() const;
+    QString lockPath_;
+    QString serverName_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer* server_ = nullptr;
+};

@@ -1,0 +1,56 @@
+#include "app/signalbridge.h"
+
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int pipeFds[2] = {-1, -1};
+volatile sig_atomic_t signalsSeen = 0;
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Only async-signal-safe calls here.
+extern "C" void onSignal(int number) {
+    if (signalsSeen != 0) {
+        // The user insists: end at once, with the signal's own exit status.
+        ::signal(number, SIG_DFL);
+        ::raise(number);
+        return;
+    }
+    signalsSeen = 1;
+    const unsigned char byte = static_cast<unsigned char>(number);
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], &byte, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+SignalBridge::SignalBridge(QObject* parent) : QObject(parent) {
+    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &SignalBridge::readPipe);
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : kSignals) ::sigaction(s, &action, nullptr);
+}
+
+SignalBridge::~SignalBridge() {
+    for (int s : kSignals) ::signal(s, SIG_DFL);
+    delete notifier_;
+    for (int& fd : pipeFds) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+}
+
+void SignalBridge::readPipe() {
+    unsigned char byte = 0;
+    while (::read(pipeFds[0], &byte, 1) == 1) emit received(byte);
+}

@@ -1,0 +1,255 @@
+// How a session ends and starts as the desktop sees it: the real program in a
+// real X server, ended by the system's signals, started twice, its files on disk.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+#include "app/toolkit/toolkit.h"
+#include "recorder/melodyfile.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Vemo Piano And Drum  Ver. 1.0");
+
+class Session : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        exe = copyProgramTo(QStringLiteral("bin"));
+        ASSERT_FALSE(exe.isEmpty());
+        xvfb.setProgram(QStringLiteral("Xvfb"));
+        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp")});
+        xvfb.start();
+        ASSERT_TRUE(xvfb.waitForStarted(5000)) << "Xvfb is missing";
+        for (int i = 0; i < 100 && display.isEmpty(); ++i) {
+            xvfb.waitForReadyRead(100);
+            display = QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed();
+        }
+        ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
+        display.prepend(QLatin1Char(':'));
+    }
+
+    void TearDown() override {
+        for (QProcess* p : {&program, &second, &openbox}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(3000);
+            }
+        }
+        xvfb.terminate();
+        xvfb.waitForFinished(3000);
+    }
+
+    // A copy of the program in `sub` of the test's folder.
+    QString copyProgramTo(const QString& sub) {
+        QDir(folder.path()).mkpath(sub);
+        const QString path = folder.filePath(sub + QStringLiteral("/vemo-piano"));
+        if (!QFile::copy(QStringLiteral(VEMO_EXECUTABLE), path)) return QString();
+        QFile::setPermissions(path, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+        return env;
+    }
+
+    QString settingsFile() const { return folder.filePath(QStringLiteral("config/vemo-piano/Vemo.cfg")); }
+    QString dataFile(const QString& name) const { return folder.filePath(QStringLiteral("data/vemo-piano/") + name); }
+    QByteArray settingsText() const {
+        QFile f(settingsFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QString xdotool(const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(QStringLiteral("xdotool"), args);
+        p.waitForFinished(15000);
+        return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+    }
+    QStringList windowsNamed(const QString& name, bool visibleOnly = false) {
+        QStringList args{QStringLiteral("search")};
+        if (visibleOnly) args << QStringLiteral("--onlyvisible");
+        args << QStringLiteral("--name") << QStringLiteral("^") + name + QStringLiteral("$");
+        return xdotool(args).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    void start(QProcess& p, const QString& executable, const QStringList& args = {}) {
+        p.setProcessEnvironment(environment());
+        p.setProgram(executable);
+        p.setArguments(args);
+        p.start();
+        ASSERT_TRUE(p.waitForStarted(5000));
+    }
+
+    void startProgram() {
+        start(program, exe);
+        window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), kTitle})
+                     .section(QLatin1Char('\n'), 0, 0);
+        ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
+        QTest::qWait(300);
+    }
+
+    void clickAt(int leftTwips, int topTwips) {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                 QString::number(toolkit::px(leftTwips)), QString::number(toolkit::px(topTwips)),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        QTest::qWait(200);
+    }
+    void key(const QString& name) {
+        xdotool({QStringLiteral("key"), name});
+        QTest::qWait(250);
+    }
+    void powerOn() { clickAt(90 + 300, 5160 + 150 + 180); }
+
+    static bool finishes(QProcess& p, int ms) {
+        return p.state() == QProcess::NotRunning || p.waitForFinished(ms);
+    }
+
+    QTemporaryDir folder;
+    QString exe;
+    QProcess xvfb, openbox, program, second;
+    QString display;
+    QString window;
+};
+
+// The desktop logging out (SIGHUP), `kill` (SIGTERM) and Ctrl+C in a terminal
+// (SIGINT) while a melody and a wave take record: the program ends normally,
+// keeping the melody, the settings of this run and the take.
+TEST_F(Session, ASignalEndsTheProgramKeepingWhatWasRecorded) {
+    const struct {
+        int signal;
+        const char* name;
+    } cases[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : {settingsFile(), dataFile(QStringLiteral("AutoRec0")),
+                                 dataFile(QStringLiteral("Unsaved Take.wav"))}) {
+            QFile::remove(f);
+        }
+        startProgram();
+        powerOn();
+        key(QStringLiteral("shift"));  // one octave up: kept only when the settings are saved at the end
+        key(QStringLiteral("F4"));     // record on track 1
+        QTest::qWait(500);
+        xdotool({QStringLiteral("keydown"), QStringLiteral("q")});
+        QTest::qWait(300);
+        xdotool({QStringLiteral("keyup"), QStringLiteral("q")});
+        key(QStringLiteral("F9"));  // record a wave take
+        QTest::qWait(1500);
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), c.signal), 0);
+        ASSERT_TRUE(finishes(program, 15000)) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+
+        EXPECT_TRUE(settingsText().contains("Oktave=1")) << settingsText().toStdString();
+        const auto melody = MyRec::readMelodyFile(dataFile(QStringLiteral("AutoRec0")));
+        ASSERT_TRUE(melody.has_value()) << "the melody take was not stored; stderr: " << err.toStdString();
+        int noteEvents = 0;  // the key's note-on and note-off (a note-on of velocity 0)
+        QStringList events;
+        for (int i = 0; i < melody->eventCount(); ++i) {
+            const uint32_t e = static_cast<uint32_t>(melody->events[i]);
+            events << QString::number(e, 16);
+            if ((e & 0xF0) == 0x90 && ((e >> 8) & 0xFF) == 72) ++noteEvents;  // "Q" one octave up
+        }
+        EXPECT_GE(noteEvents, 1) << events.join(QLatin1Char(' ')).toStdString() << "; stderr: " << err.toStdString();
+        // A take of more than a second of 44.1 kHz 16-bit stereo after its header.
+        const QFileInfo take(dataFile(QStringLiteral("Unsaved Take.wav")));
+        EXPECT_TRUE(take.isFile()) << err.toStdString();
+        EXPECT_GT(take.size(), 44 + 44100 * 4) << err.toStdString();
+        QFile wav(take.filePath());
+        ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(wav.read(4) == "RIFF");
+    }
+}
+
+// A second signal while the first is still being handled is not waited for.
+TEST_F(Session, ASecondSignalEndsItAtOnce) {
+    startProgram();
+    // Stopped, the program cannot read the first signal; both arrive when it goes on.
+    const pid_t pid = static_cast<pid_t>(program.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    QTest::qWait(100);
+    ASSERT_EQ(::kill(pid, SIGINT), 0);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(finishes(program, 10000));
+    // Ended by the second signal itself, not by the shutdown the first began.
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+}
+
+// The next start offers a take kept that way; No throws it away.
+TEST_F(Session, TheNextStartOffersTheKeptTake) {
+    QDir().mkpath(folder.filePath(QStringLiteral("data/vemo-piano")));
+    const QString kept = dataFile(QStringLiteral("Unsaved Take.wav"));
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("RIFF") + QByteArray(40 + 4000, '\0'));
+    }
+    start(program, exe);
+    const QString box =
+        xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), QStringLiteral("^Info$")})
+            .section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(box.isEmpty()) << "no question at start-up";
+    EXPECT_TRUE(QFile::exists(kept)) << "kept until answered";
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
+    key(QStringLiteral("alt+n"));
+    for (int i = 0; i < 50 && QFile::exists(kept); ++i) QTest::qWait(100);
+    EXPECT_FALSE(QFile::exists(kept)) << "No deletes the kept take";
+    EXPECT_TRUE(windowsNamed(QStringLiteral("Info"), true).isEmpty()) << "asked once";
+
+    // The next start asks nothing.
+    program.kill();
+    program.waitForFinished(3000);
+    startProgram();
+    QTest::qWait(500);
+    EXPECT_TRUE(windowsNamed(QStringLiteral("Info"), true).isEmpty());
+}
+
+// A second start with the same settings brings the first forward and ends,
+// so that it cannot overwrite the first's settings at exit; a portable copy,
+// with settings of its own, runs beside it.
+TEST_F(Session, ASecondStartHandsOverToTheFirst) {
+    openbox.setProcessEnvironment(environment());
+    openbox.setProgram(QStringLiteral("openbox"));
+    openbox.setArguments({QStringLiteral("--sm-disable")});
+    openbox.start();
+    ASSERT_TRUE(openbox.waitForStarted(5000)) << "openbox is missing";
+    QTest::qWait(500);
+    startProgram();
+    xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});
+    ASSERT_TRUE(windowsNamed(kTitle, true).isEmpty()) << "not minimized";
+
+    start(second, exe);
+    ASSERT_TRUE(finishes(second, 10000)) << "the second start did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(second.readAllStandardError()).contains(QStringLiteral("already running")));
+    for (int i = 0; i < 30 && windowsNamed(kTitle, true).isEmpty(); ++i) QTest::qWait(100);
+    EXPECT_EQ(windowsNamed(kTitle, true), QStringList{window}) << "the first window is shown again";
+    EXPECT_EQ(windowsNamed(kTitle).size(), 1);
+    EXPECT_EQ(xdotool({QStringLiteral("getactivewindow")}), window) << "and is the active window";
+
+    const QString portable = copyProgramTo(QStringLiteral("portable"));
+    start(second, portable, {QStringLiteral("--portable")});
+    EXPECT_FALSE(second.waitForFinished(3000)) << QString::fromLocal8Bit(second.readAllStandardError()).toStdString();
+    EXPECT_EQ(windowsNamed(kTitle).size(), 2);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("portable/Vemo.cfg"))));
+}
+
+}  // namespace
