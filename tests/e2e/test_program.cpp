@@ -22,28 +22,6 @@ protected:
     QString windowProperty(const QString& name) {
         return run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name});
     }
-
-    void startProgram() {
-        program.setProcessEnvironment(environment());
-        program.setProgram(exe);
-        program.start();
-        ASSERT_TRUE(program.waitForStarted(5000));
-        window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
-                          QStringLiteral("Vemo Piano And Drum  Ver. 1.0")})
-                     .section(QLatin1Char('\n'), 0, 0);
-        ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
-        QTest::qWait(300);
-    }
-
-    // Clicks a point of the window given in twips.
-    void clickAt(int leftTwips, int topTwips) {
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                 QString::number(toolkit::px(leftTwips)), QString::number(toolkit::px(topTwips)),
-                 QStringLiteral("click"), QStringLiteral("1")});
-        QTest::qWait(200);
-    }
-
-    QString window;
 };
 
 // A melody recorded from the keyboard shows what the program sent: a key held

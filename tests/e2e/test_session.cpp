@@ -12,74 +12,29 @@
 
 #include "app/toolkit/toolkit.h"
 #include "recorder/melodyfile.h"
+#include "xsession.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Vemo Piano And Drum  Ver. 1.0");
 
-class Session : public ::testing::Test {
+class Session : public XSession {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        exe = copyProgramTo(QStringLiteral("bin"));
-        ASSERT_FALSE(exe.isEmpty());
-        xvfb.setProgram(QStringLiteral("Xvfb"));
-        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
-        xvfb.start();
-        ASSERT_TRUE(xvfb.waitForStarted(5000)) << "Xvfb is missing";
-        for (int i = 0; i < 100 && display.isEmpty(); ++i) {
-            xvfb.waitForReadyRead(100);
-            display = QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed();
-        }
-        ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
-        display.prepend(QLatin1Char(':'));
-    }
-
     void TearDown() override {
-        for (QProcess* p : {&program, &second, &openbox}) {
+        for (QProcess* p : {&second, &openbox}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
                 p->waitForFinished(3000);
             }
         }
-        xvfb.terminate();
-        xvfb.waitForFinished(3000);
+        XSession::TearDown();
     }
 
-    // A copy of the program in `sub` of the test's folder.
-    QString copyProgramTo(const QString& sub) {
-        QDir(folder.path()).mkpath(sub);
-        const QString path = folder.filePath(sub + QStringLiteral("/vemo-piano"));
-        if (!QFile::copy(QStringLiteral(VEMO_EXECUTABLE), path)) return QString();
-        QFile::setPermissions(path, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
-        return path;
-    }
-
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
-        return env;
-    }
-
-    QString settingsFile() const { return folder.filePath(QStringLiteral("config/vemo-piano/Vemo.cfg")); }
-    QString dataFile(const QString& name) const { return folder.filePath(QStringLiteral("data/vemo-piano/") + name); }
     QByteArray settingsText() const {
         QFile f(settingsFile());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QString xdotool(const QStringList& args) {
-        QProcess p;
-        p.setProcessEnvironment(environment());
-        p.start(QStringLiteral("xdotool"), args);
-        p.waitForFinished(15000);
-        return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
-    }
     QStringList windowsNamed(const QString& name, bool visibleOnly = false) {
         QStringList args{QStringLiteral("search")};
         if (visibleOnly) args << QStringLiteral("--onlyvisible");
@@ -87,28 +42,6 @@ protected:
         return xdotool(args).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    void start(QProcess& p, const QString& executable, const QStringList& args = {}) {
-        p.setProcessEnvironment(environment());
-        p.setProgram(executable);
-        p.setArguments(args);
-        p.start();
-        ASSERT_TRUE(p.waitForStarted(5000));
-    }
-
-    void startProgram() {
-        start(program, exe);
-        window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), kTitle})
-                     .section(QLatin1Char('\n'), 0, 0);
-        ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
-        QTest::qWait(300);
-    }
-
-    void clickAt(int leftTwips, int topTwips) {
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                 QString::number(toolkit::px(leftTwips)), QString::number(toolkit::px(topTwips)),
-                 QStringLiteral("click"), QStringLiteral("1")});
-        QTest::qWait(200);
-    }
     void key(const QString& name) {
         xdotool({QStringLiteral("key"), name});
         QTest::qWait(250);
@@ -119,11 +52,7 @@ protected:
         return p.state() == QProcess::NotRunning || p.waitForFinished(ms);
     }
 
-    QTemporaryDir folder;
-    QString exe;
-    QProcess xvfb, openbox, program, second;
-    QString display;
-    QString window;
+    QProcess openbox, second;
 };
 
 // The desktop logging out (SIGHUP), `kill` (SIGTERM) and Ctrl+C in a terminal
@@ -136,8 +65,8 @@ TEST_F(Session, ASignalEndsTheProgramKeepingWhatWasRecorded) {
     } cases[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const QString& f : {settingsFile(), dataFile(QStringLiteral("AutoRec0")),
-                                 dataFile(QStringLiteral("Unsaved Take.wav"))}) {
+        for (const QString& f : {settingsFile(), melodyFile(QStringLiteral("AutoRec0")),
+                                 melodyFile(QStringLiteral("Unsaved Take.wav"))}) {
             QFile::remove(f);
         }
         startProgram();
@@ -157,7 +86,7 @@ TEST_F(Session, ASignalEndsTheProgramKeepingWhatWasRecorded) {
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
 
         EXPECT_TRUE(settingsText().contains("Oktave=1")) << settingsText().toStdString();
-        const auto melody = MyRec::readMelodyFile(dataFile(QStringLiteral("AutoRec0")));
+        const auto melody = MyRec::readMelodyFile(melodyFile(QStringLiteral("AutoRec0")));
         ASSERT_TRUE(melody.has_value()) << "the melody take was not stored; stderr: " << err.toStdString();
         int noteEvents = 0;  // the key's note-on and note-off (a note-on of velocity 0)
         QStringList events;
@@ -168,7 +97,7 @@ TEST_F(Session, ASignalEndsTheProgramKeepingWhatWasRecorded) {
         }
         EXPECT_GE(noteEvents, 1) << events.join(QLatin1Char(' ')).toStdString() << "; stderr: " << err.toStdString();
         // A take of more than a second of 44.1 kHz 16-bit stereo after its header.
-        const QFileInfo take(dataFile(QStringLiteral("Unsaved Take.wav")));
+        const QFileInfo take(melodyFile(QStringLiteral("Unsaved Take.wav")));
         EXPECT_TRUE(take.isFile()) << err.toStdString();
         EXPECT_GT(take.size(), 44 + 44100 * 4) << err.toStdString();
         QFile wav(take.filePath());
@@ -195,7 +124,7 @@ TEST_F(Session, ASecondSignalEndsItAtOnce) {
 // The next start offers a take kept that way; No throws it away.
 TEST_F(Session, TheNextStartOffersTheKeptTake) {
     QDir().mkpath(folder.filePath(QStringLiteral("data/vemo-piano")));
-    const QString kept = dataFile(QStringLiteral("Unsaved Take.wav"));
+    const QString kept = melodyFile(QStringLiteral("Unsaved Take.wav"));
     {
         QFile f(kept);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

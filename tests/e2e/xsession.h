@@ -12,15 +12,15 @@
 #include <QTest>
 #include <functional>
 
+#include "app/toolkit/toolkit.h"
+
 class XSession : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         // A copy of the program, so that nothing of the build tree's moves into the test's folders.
-        QDir(folder.path()).mkpath(QStringLiteral("bin"));
-        exe = folder.filePath(QStringLiteral("bin/vemo-piano"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VEMO_EXECUTABLE), exe));
-        QFile::setPermissions(exe, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+        exe = copyProgramTo(QStringLiteral("bin"));
+        ASSERT_FALSE(exe.isEmpty());
 
         xvfb.setProgram(QStringLiteral("Xvfb"));
         xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -55,6 +55,41 @@ protected:
         return env;
     }
 
+    // A copy of the program in `sub` of the test's folder.
+    QString copyProgramTo(const QString& sub) {
+        QDir(folder.path()).mkpath(sub);
+        const QString path = folder.filePath(sub + QStringLiteral("/vemo-piano"));
+        if (!QFile::copy(QStringLiteral(VEMO_EXECUTABLE), path)) return QString();
+        QFile::setPermissions(path, QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+    void start(QProcess& p, const QString& executable, const QStringList& args = {}) {
+        p.setProcessEnvironment(environment());
+        p.setProgram(executable);
+        p.setArguments(args);
+        p.start();
+        ASSERT_TRUE(p.waitForStarted(5000));
+    }
+
+    // Starts the program and waits for its main window.
+    void startProgram() {
+        start(program, exe);
+        window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                          QStringLiteral("Vemo Piano And Drum  Ver. 1.0")})
+                     .section(QLatin1Char('\n'), 0, 0);
+        ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
+        QTest::qWait(300);
+    }
+
+    // Clicks a point of the main window given in twips.
+    void clickAt(int leftTwips, int topTwips) {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                 QString::number(toolkit::px(leftTwips)), QString::number(toolkit::px(topTwips)),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        QTest::qWait(200);
+    }
+
     QString settingsFile() const { return folder.filePath(QStringLiteral("config/vemo-piano/Vemo.cfg")); }
     QString melodyFile(const QString& name) const { return folder.filePath(QStringLiteral("data/vemo-piano/") + name); }
 
@@ -83,4 +118,5 @@ protected:
     QProcess xvfb;
     QProcess program;
     QString display;
+    QString window;  // the main window's id, once started
 };
