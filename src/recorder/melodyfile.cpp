@@ -1,4 +1,5 @@
 #include "recorder/melodyfile.h"
+#include "app/toolkit/writetarget.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -54,7 +55,10 @@ QByteArray melodyFileBytes(const Melody& melody) {
 }
 
 bool writeMelodyFile(const QString& path, const Melody& melody, QString* error) {
-    QSaveFile file(path);
+    QString refused;
+    const QString target = resolveOwnFileTarget(path, &refused);
+    if (target.isEmpty()) return fail(error, refused);
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) return fail(error, file.errorString());
     const QByteArray bytes = melodyFileBytes(melody);
     if (file.write(bytes) != bytes.size()) {

@@ -1,4 +1,5 @@
 #include "settings/securefile.h"
+#include "app/toolkit/writetarget.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -225,8 +226,10 @@ bool SecureFile::save() {
         reason = QStringLiteral("it could not be read, so it is left as it is");
     } else if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))) {
         reason = QStringLiteral("the file is read-only");
+    } else if (const QString target = resolveOwnFileTarget(path_, &reason); target.isEmpty()) {
+        // a link that leads elsewhere: `reason` says where
     } else {
-        QSaveFile file(path_);
+        QSaveFile file(target);
         if (!file.open(QIODevice::WriteOnly)) {
             reason = file.errorString();
         } else {
