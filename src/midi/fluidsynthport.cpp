@@ -13,7 +13,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -223,13 +227,30 @@ uint32_t FluidSynthPort::open() {
                                                                               : QStringLiteral("no such file")));
     }
 
+    // Only a regular file is loaded: a FIFO or a device named here would block
+    // FluidSynth's read for good. The file is opened without waiting (a FIFO
+    // with no writer opens at once), checked through its descriptor, and
+    // FluidSynth reads that very file through /proc/self/fd, so that a swap
+    // after the check changes nothing. The descriptor stays open while the
+    // synth lives: it loads samples from the file when a preset first plays.
+    const int fd = ::open(QFile::encodeName(sf).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const QString why = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("not a regular file");
+        if (fd >= 0) ::close(fd);
+        return fail(midiresult::kNoDevice, QStringLiteral("SoundFont %1: %2").arg(sf, why));
+    }
+    soundFontFd_ = fd;
+    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(fd);
+    const QByteArray loadPath = ::access(opened.constData(), R_OK) == 0 ? opened : QFile::encodeName(sf);
+
     settings_ = new_fluid_settings();
     if (!settings_) return fail(midiresult::kNoMemory, QStringLiteral("FluidSynth's settings could not be made"));
     configure(settings_, gain_);
     synth_ = new_fluid_synth(settings_);
     if (!synth_) return fail(midiresult::kNoMemory, QStringLiteral("FluidSynth's synthesizer could not be made"));
     lastError.clear();
-    if (fluid_synth_sfload(synth_, QFile::encodeName(sf).constData(), 1) == FLUID_FAILED) {
+    if (fluid_synth_sfload(synth_, loadPath.constData(), 1) == FLUID_FAILED) {
         return fail(midiresult::kNoDevice, QStringLiteral("SoundFont %1 could not be loaded: %2")
                                                .arg(sf, lastError.isEmpty() ? QStringLiteral("not a SoundFont")
                                                                             : lastError));
@@ -301,6 +322,8 @@ void FluidSynthPort::release() {
     if (driver_) delete_fluid_audio_driver(driver_);
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);
+    if (soundFontFd_ >= 0) ::close(soundFontFd_);
+    soundFontFd_ = -1;
     driver_ = nullptr;
     synth_ = nullptr;
     settings_ = nullptr;

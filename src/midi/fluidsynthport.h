@@ -60,6 +60,7 @@ private:
     float limiterGain_ = 1.0f;  // touched by the audio thread only while the driver runs
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
+    int soundFontFd_ = -1;  // the SoundFont, read through /proc/self/fd while the synth lives
     fluid_audio_driver_t* driver_ = nullptr;    // FluidSynth's ALSA or JACK driver
     std::unique_ptr<PulseOutput> pulse_;        // or the program's own PulseAudio stream
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/atomicfile.h"
+#include "base/writetarget.h"
 
 namespace MyRec {
 
@@ -55,7 +56,10 @@ QByteArray melodyFileBytes(const Melody& melody) {
 }
 
 bool writeMelodyFile(const QString& path, const Melody& melody, QString* error) {
-    return writeFileAtomically(path, melodyFileBytes(melody), error);
+    QString refused;
+    const QString target = resolveOwnFileTarget(path, &refused);
+    if (target.isEmpty()) return fail(error, refused);
+    return writeFileAtomically(target, melodyFileBytes(melody), error);
 }
 
 bool isChannelMessage(uint32_t message) {

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include "base/atomicfile.h"
+#include "base/writetarget.h"
 
 #include <climits>
 #include <cstdio>
@@ -247,11 +248,13 @@ bool SecureFile::save() {
         reason = QStringLiteral("it could not be read, so it is left as it is");
     } else if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))) {
         reason = QStringLiteral("the file is read-only");
+    } else if (const QString target = resolveOwnFileTarget(path_, &reason); target.isEmpty()) {
+        // a link that leads elsewhere: `reason` says where
     } else {
         QByteArray all;
         if (byteOrderMark_) all += kByteOrderMark;
         for (const QByteArray& line : lines_) all += line;
-        if (writeFileAtomically(path_, all, &reason)) {
+        if (writeFileAtomically(target, all, &reason)) {
             changed_ = false;
             return true;
         }

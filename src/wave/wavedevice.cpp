@@ -1,4 +1,5 @@
 #include "wave/wavedevice.h"
+#include "base/writetarget.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -270,7 +271,9 @@ uint32_t RecordingDevice::save(const QString& path) {
 
     QFile source(scratch_->fileName());
     if (!source.open(QIODevice::ReadOnly)) return WaveCannotWriteScratch;
-    QSaveFile target(path);
+    const QString replaced = resolveWriteTarget(path, QString());
+    if (replaced.isEmpty()) return WaveCannotWriteFile;
+    QSaveFile target(replaced);
     target.setDirectWriteFallback(true);
     if (!target.open(QIODevice::WriteOnly)) return WaveCannotWriteFile;
     while (!source.atEnd()) {

@@ -15,6 +15,7 @@
 #include "app/toolkit/appstate.h"
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/toolkit.h"
+#include "base/writetarget.h"
 #include "wave/cmddlg.h"
 #include "wave/wavestatus.h"
 
@@ -256,7 +257,8 @@ bool WaveRecorder::saveTake(const QString& source, bool fromDevice) {
                                             : QStringLiteral("The recorded take is missing"));
         return false;
     }
-    QSaveFile out(target);
+    // A link is saved through to its file; a refused one leaves no name to open.
+    QSaveFile out(resolveWriteTarget(target, QString()));
     out.setDirectWriteFallback(true);
     bool ok = out.open(QIODevice::WriteOnly);
     while (ok && !input.atEnd()) {
