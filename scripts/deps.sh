@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing.
 #   deps.sh run    what building and running the program needs
 #   deps.sh test   that, plus what the tests and benchmarks need
@@ -37,6 +38,9 @@ test=(
   xvfb
   xauth
   xdotool
+  # a window manager for the tests of the secondary windows, and its remote control
+  openbox
+  wmctrl
   x11-utils
   desktop-file-utils
   appstream
