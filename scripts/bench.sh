@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the benchmarks against a private PulseAudio server; the
 # figures they print are written down in bench/README.md.
 #   scripts/bench.sh [benchmark executable name ...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures build/ (or $VEMO_BUILD_DIR) and builds it.
 #   build.sh [-DNAME=VALUE ...] [TARGET ...]
 # The -D settings configure the folder again; without TARGET it builds

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the program's icon at every size the desktop asks for, from
 # resources/icons/vemo-piano.svg to resources/icons/vemo-piano-SIZE.png.
 # Run after changing the drawing; the PNGs are kept in the repository.

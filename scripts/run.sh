@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the program (nothing else) and starts it.
 #   run.sh [program options, e.g. --portable]
 set -eu

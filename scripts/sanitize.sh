@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and its tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-sanitize/ (or $VEMO_SANITIZE_DIR) and
 # runs the unit and window tests there. Any finding fails its test: UBSan does

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes a screenshot of the main window in a real X server (Xvfb) and writes
 # docs/main-window.png, the picture in the README. Run after changing the window.
 set -eu

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private PulseAudio server with a null sink for the audio tests.
 #   test-pulse.sh start DIR   start it with its socket and state under DIR
 #   test-pulse.sh stop DIR    stop it

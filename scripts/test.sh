@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything with the tests and benchmarks
 # and runs every test (a few minutes).
 set -eu

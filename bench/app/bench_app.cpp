@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: from a key event to the port, the CPU a held mouse button
 // costs, and the memory of the running program with the power ON.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The joystick poll that runs every millisecond: one reading of SDL's virtual
 // joystick and the 16 pad checks, alone and driven by a 1 ms timer.
 #include <benchmark/benchmark.h>

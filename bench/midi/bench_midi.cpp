@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded synthesizer: power ON, one message, the output buffer.
 // Run with a sound server (scripts/bench.sh starts the private one).
 #include <benchmark/benchmark.h>

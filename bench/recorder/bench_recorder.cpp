@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How closely the players keep time, and what a recorded message costs.
 #include <benchmark/benchmark.h>
 

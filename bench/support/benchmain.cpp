@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every benchmark program: Google Benchmark inside a QApplication
 // (offscreen unless a platform is named), so that timers, windows and events
 // work as in the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recordings through the wave device: how well a take's length matches the
 // time between "record" and "stop", idle and with busy processes beside it,
 // for each capture library; and what a long recording costs the processor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes as a melody file. What the reader accepts is
 // then played, loop by loop, into a recording port: every message the player
 // sends must be a channel message, no step may send more than the bound, and

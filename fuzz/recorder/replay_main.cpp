@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the fuzz target over files and folders of inputs without libFuzzer,
 // so that the test run replays the corpus with any compiler.
 #include <cstdint>

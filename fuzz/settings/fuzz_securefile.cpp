@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes as the settings file. Two round trips must hold:
 // every key read and written back leaves the file byte for byte, and a value
 // written reads back as written (line breaks as blanks, blanks at its ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave/wavestatus.h"
 
 QString waveStatusText(int64_t length, int64_t elapsedMs, const QLocale& locale) {

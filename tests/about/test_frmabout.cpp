@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window on the offscreen platform. Links are caught before they
 // reach a browser or mail program.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's scroll bars, selectors and track buttons under the mouse,
 // on the offscreen platform: which way they move, what a click beside the
 // handle does, what the right button opens and how a disabled button looks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with the real synthesizer, heard through the test's sound server.
 #include "support/audiocheck.h"
 #include "support/mainwindowfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notes and lit keys that must not stay on: a key held while the octave or the
 // tone changes, a right click during a mouse glide, the power switched off
 // under a held key or pad. The real main window with a port double.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every key, list and button drawn whole: the main window and "Drum Key
 // Setting" on the offscreen platform. CTest runs these at the scale factors
 // 1, 1.5 and 2 (QT_SCALE_FACTOR).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window when its sound server goes away, and a take kept from the
 // last run, with the real synthesizer and real files.
 #include <QFile>

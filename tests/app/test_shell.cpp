@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shortcut keys, the pop-up menu, the joystick and the track buttons on the real main window.
 #include <QApplication>
 #include <QComboBox>

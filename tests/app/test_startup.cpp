@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shutdown with real settings files in the test's program folder.
 #include <QFile>
 #include <QRegularExpression>

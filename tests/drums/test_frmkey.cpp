@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Drum Key Setting" on the offscreen platform, opened over a window that
 // stands in for the main window: its 16 pads show the captions, it strikes
 // them through the MIDI output, and it writes the settings file.

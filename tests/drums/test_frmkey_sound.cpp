@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Sound Test" heard through the real synthesizer and the test's sound server.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The joystick plays the drum pads: SDL's virtual joystick read through the
 // Joystick module, each poll applied to the pad table as the main window's
 // timer does it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program as a user meets it: the real executable in a real X
 // server, keys and clicks through XTEST, its sound on the test's PulseAudio
 // server and its files on disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a session ends and starts as the desktop sees it: the real program in a
 // real X server, ended by the system's signals, started twice, its files on disk.
 #include <gtest/gtest.h>

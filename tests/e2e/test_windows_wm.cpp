@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The secondary windows under a real window manager: the program in Xvfb with
 // openbox, driven through XTEST with xdotool, its windows read with xprop.
 #include <gtest/gtest.h>

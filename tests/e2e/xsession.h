@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A real X server (Xvfb) of the test's own with a copy of the program, whose
 // settings and melodies go to XDG folders inside the test's folder; X tools

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program installed to a prefix of the test's own with `cmake --install`,
 // checked as a desktop finds it and as a user starts it.
 #include <gtest/gtest.h>

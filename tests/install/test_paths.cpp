@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program keeps its files, with real folders standing in for the
 // user's home, a build tree, an installed program and a portable copy.
 #include <gtest/gtest.h>

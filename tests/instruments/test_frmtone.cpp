@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument chooser on the offscreen platform, with a port that records
 // what the piano would have been sent.
 #include <gtest/gtest.h>

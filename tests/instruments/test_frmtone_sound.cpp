@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picking an instrument in the chooser changes what the real synthesizer plays.
 #include <gtest/gtest.h>
 

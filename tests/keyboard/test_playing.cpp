@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing the piano on the real main window, with a port double that records messages.
 #include <QApplication>
 #include <QKeyEvent>

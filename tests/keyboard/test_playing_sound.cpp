@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing the computer keyboard into the real synthesizer.
 #include <QFile>
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // External MIDI ports through RtMidi, with a JACK server running and no ALSA
 // sequencer on the machine: a synthesizer's input port in this test hears
 // what the program sends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a SoundFont named in the settings may be: a regular file, also through
 // a link; anything else (a FIFO, a folder, a device) makes power ON say
 // "There's No Midi Port / Souncard" at once instead of waiting for good.

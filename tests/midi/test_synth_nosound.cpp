@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded synthesizer when it cannot sound: no sound server or no SoundFont.
 #include <gtest/gtest.h>
 

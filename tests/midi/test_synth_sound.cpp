@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded synthesizer heard through the test's PulseAudio server.
 #include <gtest/gtest.h>
 

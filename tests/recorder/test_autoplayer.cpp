@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The track controls on a real frame: the state machine, the clocks, the files.
 #include <QComboBox>
 #include <QFile>

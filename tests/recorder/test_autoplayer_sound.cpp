@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A melody recorded on track 1 and played back, heard through the test's
 // PulseAudio server.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The melody engine and its clocks, driven directly.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Melody files on disk: names, exact bytes, and what the reader refuses.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile melody files met where the user meets them: the real main window
 // at start-up, power ON and F3, sounding through a port double.
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own files (Vemo.cfg, the melody files) when a symbolic link
 // stands in their place: a link that stays in the folder and ends at the
 // user's own file is written through, and stays a link; a link that leads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/scripteddialogs.h"
 
 MsgResult ScriptedDialogs::messageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) {

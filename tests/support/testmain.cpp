@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs GoogleTest inside a QApplication so that windows, timers and events
 // work as in the program.
 #include <gtest/gtest.h>

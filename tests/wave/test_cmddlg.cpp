@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save dialog wrapper over the dialogs seam.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a wave take onto a symbolic link the user picked in the Save dialog:
 // a link to the user's own file keeps being a link, and the file it points
 // to is replaced whole by the take (a new file renamed over it); a link to a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wave recorder on the test's PulseAudio server: a tone played into the
 // null sink is recorded from its monitor, and the take is heard when played.
 // A take holds the sound from the click on Record to the click on Stop, also

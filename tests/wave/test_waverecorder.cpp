@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "WAVE Recorder  " frame as a user meets it: its buttons clicked, its
 // questions answered, its files found on disk. SDL's dummy driver records
 // silence here; the sound itself is checked in test_wave_sound.

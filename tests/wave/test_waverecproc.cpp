@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wave device's command strings, on SDL's dummy driver (silence in, nowhere out).
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The green display's text and the texts of the "ERROR!" box.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The "WAVE Recorder  " frame hosted as on the main window, with the test's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build step: scrambles a text file into a program resource.
 //   vemo_scramble <plain text> <resource>
 #include <cstdio>
