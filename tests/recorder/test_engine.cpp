@@ -377,11 +377,15 @@ TEST_F(TimerFixture, TheRealClockTicksOnTimeThroughTheEventLoop) {
     const auto t0 = std::chrono::steady_clock::now();
     real.start();
     QEventLoop loop;
+    // Stopped from the twentieth tick itself: a late wake catches up several
+    // ticks in one pass, and the stop must end that pass too.
     QObject::connect(&real, &MyRec::TickTimer::timeout, [&] {
-        if (at.size() == 20) loop.quit();
+        if (at.size() == 20) {
+            real.stop();
+            loop.quit();
+        }
     });
     loop.exec();
-    real.stop();
     ASSERT_EQ(at.size(), 20u);
     for (size_t i = 0; i < at.size(); ++i)
         EXPECT_GE(at[i] - t0, std::chrono::milliseconds(10 * (i + 1))) << "tick " << i + 1 << " came early";
