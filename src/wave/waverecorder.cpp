@@ -172,12 +172,14 @@ void WaveRecorder::record() {
     }
     if (proc_.mciCommand(kOpenNew) != 0) return;
     proc_.mciCommand(kSetFormat);
+    // The take starts when "record" arrives, and so does the time shown: the
+    // command itself may take a while on a busy machine.
+    recordStartTicks_.start();
     if (proc_.mciCommand(kRecord) != 0) {
         // Nothing is being recorded: leave the buttons as they were.
         proc_.sendString(kClose);
         return;
     }
-    recordStartTicks_.start();
     waveRecording_ = true;
     setButtons(false, true, false, false);
     TmrWav->start();
