@@ -29,6 +29,17 @@ bool SdlAudio::ensure() {
     return up_;
 }
 
+uint32_t SdlAudio::openDefaultDevice(const WaveFormat& format, bool capture) {
+    SDL_AudioSpec want{};
+    SDL_AudioSpec have{};
+    want.freq = format.samplesPerSec;
+    want.format = AUDIO_S16SYS;
+    want.channels = static_cast<Uint8>(format.channels);
+    want.samples = 1024;
+    want.callback = nullptr;
+    return SDL_OpenAudioDevice(nullptr, capture ? 1 : 0, &want, &have, 0);
+}
+
 // ---- the sound server's own client --------------------------------------------
 
 PulseClient::~PulseClient() { close(); }
@@ -231,8 +242,6 @@ void PulseCapture::stop() {
 
 // ---- SDL ----------------------------------------------------------------------
 
-constexpr int kSdlBufferFrames = 1024;  // one SDL buffer: about 23 ms at 44100
-
 // SDL queues what its thread captures and tells nothing of when. While paused
 // it throws the sound away, so frame 0 is the sound of the moment the capture
 // is resumed; the frames after it are counted against the clock.
@@ -247,14 +256,7 @@ public:
         close();
         format_ = format;
         if (!sdl_.ensure()) return false;
-        SDL_AudioSpec want{};
-        SDL_AudioSpec have{};
-        want.freq = format.samplesPerSec;
-        want.format = AUDIO_S16SYS;
-        want.channels = static_cast<Uint8>(format.channels);
-        want.samples = kSdlBufferFrames;
-        want.callback = nullptr;
-        device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+        device_ = SdlAudio::openDefaultDevice(format, true);
         return device_ != 0;
     }
     bool start() override {

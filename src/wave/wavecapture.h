@@ -27,6 +27,11 @@ public:
     // usable audio driver (no sound server). Tried again on the next call.
     bool ensure();
 
+    // Opens SDL's default capture or playback device in 16-bit samples of
+    // the format, queued (no callback), one buffer of about 23 ms at 44100:
+    // 0 when there is none. Call ensure() first.
+    static uint32_t openDefaultDevice(const WaveFormat& format, bool capture);
+
 private:
     bool up_ = false;
 };

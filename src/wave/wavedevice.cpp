@@ -13,25 +13,6 @@
 #include <thread>
 #include <sndfile.h>
 
-namespace {
-
-constexpr int kBufferFrames = 1024;  // one SDL buffer: about 23 ms at 44100
-
-// Opens SDL's default capture or playback device in 16-bit samples of the
-// format, queued (no callback): 0 when there is none.
-SDL_AudioDeviceID openDefaultDevice(const WaveFormat& format, bool capture) {
-    SDL_AudioSpec want{};
-    SDL_AudioSpec have{};
-    want.freq = format.samplesPerSec;
-    want.format = AUDIO_S16SYS;
-    want.channels = static_cast<Uint8>(format.channels);
-    want.samples = kBufferFrames;
-    want.callback = nullptr;
-    return SDL_OpenAudioDevice(nullptr, capture ? 1 : 0, &want, &have, 0);
-}
-
-}  // namespace
-
 QString waveErrorText(uint32_t code) {
     switch (code) {
         case WaveOk: return QStringLiteral("No error");
@@ -323,7 +304,7 @@ uint32_t PlaybackDevice::play() {
     if (playing_) return WaveOk;
     if (device_ == 0) {
         if (!sdl_.ensure()) return WaveNoPlaybackDevice;
-        device_ = openDefaultDevice(format_, false);  // fed with SDL_QueueAudio by refill()
+        device_ = SdlAudio::openDefaultDevice(format_, false);  // fed with SDL_QueueAudio by refill()
         if (device_ == 0) return WaveNoPlaybackDevice;
     }
     if (position_ >= frames_) {
