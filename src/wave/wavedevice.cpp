@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave/wavedevice.h"
+#include "base/atomicfile.h"
 #include "base/writetarget.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <SDL.h>
 #include <algorithm>
@@ -255,13 +255,13 @@ uint32_t RecordingDevice::save(const QString& path) {
     if (!source.open(QIODevice::ReadOnly)) return WaveCannotWriteScratch;
     const QString replaced = resolveWriteTarget(path, QString());
     if (replaced.isEmpty()) return WaveCannotWriteFile;
-    QSaveFile target(replaced);
-    target.setDirectWriteFallback(true);
-    if (!target.open(QIODevice::WriteOnly)) return WaveCannotWriteFile;
+    // Replaced whole or not at all: a full disk leaves the old file as it was.
+    AtomicFileWriter target(replaced);
+    if (!target.open()) return WaveCannotWriteFile;
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(256 * 1024);
-        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
-            target.cancelWriting();
+        if (chunk.isEmpty() || !target.write(chunk)) {
+            target.discard();
             return chunk.isEmpty() ? WaveCannotWriteScratch : WaveCannotWriteFile;
         }
     }

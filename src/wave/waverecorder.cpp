@@ -10,12 +10,12 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 
 #include "app/toolkit/appstate.h"
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/toolkit.h"
+#include "base/atomicfile.h"
 #include "base/writetarget.h"
 #include "wave/cmddlg.h"
 #include "wave/wavestatus.h"
@@ -260,17 +260,18 @@ bool WaveRecorder::saveTake(const QString& source, bool fromDevice) {
                                             : QStringLiteral("The recorded take is missing"));
         return false;
     }
-    // A link is saved through to its file; a refused one leaves no name to open.
-    QSaveFile out(resolveWriteTarget(target, QString()));
-    out.setDirectWriteFallback(true);
-    bool ok = out.open(QIODevice::WriteOnly);
+    // A link is saved through to its file; a refused one leaves no name to
+    // open. The file is replaced whole or not at all (a full disk).
+    const QString replaced = resolveWriteTarget(target, QString());
+    AtomicFileWriter out(replaced);
+    bool ok = !replaced.isEmpty() && out.open();
     while (ok && !input.atEnd()) {
         const QByteArray chunk = input.read(256 * 1024);
-        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+        ok = !chunk.isEmpty() && out.write(chunk);
     }
-    if (ok) ok = out.commit();
-    else out.cancelWriting();
+    ok = ok && out.commit();
     if (!ok) {
+        out.discard();
         showError(QStringLiteral("Cannot write file"));
         return false;
     }

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QToolButton>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "app/about/fittext.h"
 #include "app/about/resourcetext.h"
 #include "app/toolkit/toolkit.h"
+#include "base/atomicfile.h"
 
 #ifndef VEMO_VERSION_MAJOR
 #define VEMO_VERSION_MAJOR 1
@@ -255,11 +255,7 @@ void frmAbout::Label2_Click() {
     if (!paths_.tempFolder.isEmpty()) {
         QByteArray text = resourcetext::loadBytes(resourcetext::kReadMeText);
         while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
-        QSaveFile file(paths_.tempFolder + QStringLiteral("/readme.txt"));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write('"' + text + "\"\n");
-            file.commit();
-        }
+        writeFileAtomically(paths_.tempFolder + QStringLiteral("/readme.txt"), '"' + text + "\"\n");
     }
     openTarget(QUrl::fromLocalFile(paths_.readmePage));
     close();
