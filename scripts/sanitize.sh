@@ -8,7 +8,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 dir=${VEMO_SANITIZE_DIR:-build-sanitize}
-[ -f /etc/profile.d/vemo-ccache.sh ] && . /etc/profile.d/vemo-ccache.sh
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   gen=()
