@@ -5,7 +5,7 @@
 #   scripts/bench.sh [benchmark executable name ...]
 set -eu
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh test
+bash scripts/deps.sh peers
 bash scripts/build.sh -DVEMO_BUILD_BENCH=ON
 build=$(cd "${VEMO_BUILD_DIR:-build}" && pwd)
 pulse="$build/pulse-bench"

@@ -5,6 +5,8 @@
 #   deps.sh test   that, plus what the tests and benchmarks need
 #   deps.sh shot   that, plus Xvfb and ImageMagick for the README screenshot
 #   deps.sh icons  rsvg-convert, to draw the icon's PNGs again
+#   deps.sh peers  that of test, plus the programs the benchmarks measure
+#                  side by side with this one (VMPK and a bare fluidsynth)
 # As root it installs them with apt-get; otherwise it prints the apt-get line
 # and stops.
 set -eu
@@ -55,12 +57,17 @@ shot=(
 icons=(
   librsvg2-bin
 )
+peers=(
+  vmpk
+  fluidsynth
+)
 case "$what" in
   run) pkgs=("${run[@]}") ;;
   test) pkgs=("${run[@]}" "${test[@]}") ;;
   shot) pkgs=("${run[@]}" "${shot[@]}") ;;
   icons) pkgs=("${icons[@]}") ;;
-  *) echo "usage: $0 run|test|shot|icons" >&2; exit 2 ;;
+  peers) pkgs=("${run[@]}" "${test[@]}" "${peers[@]}") ;;
+  *) echo "usage: $0 run|test|shot|icons|peers" >&2; exit 2 ;;
 esac
 
 missing=()
