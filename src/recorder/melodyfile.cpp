@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "base/atomicfile.h"
 #include "base/writetarget.h"
@@ -40,6 +43,24 @@ void appendLe32(QByteArray& out, int32_t v) {
 // checked at the speed it is copied.
 inline bool isPlayableEvent(uint32_t e) {
     return ((e & 0xFFu) - 0x80u) < 0x70u && (e & 0x80008000u) == 0;
+}
+
+// The storage of a long melody is new memory: its pages are made present in
+// one call rather than one page fault at a time as the events are copied in,
+// which on this program's platforms costs about half. Only a hint: a kernel
+// that does not know it leaves the pages to come in as they are touched.
+void makePresent(const void* begin, size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr size_t kWorthIt = size_t{1} << 20;
+    if (bytes < kWorthIt) return;
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(page - 1);
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)begin;
+    (void)bytes;
+#endif
 }
 
 bool fail(QString* error, const QString& why) {
@@ -124,6 +145,7 @@ std::optional<Melody> readMelody(QIODevice& device, QString* error) {
     // way, so a file of a million events is read in one pass and costs its
     // 4 bytes per event, no more. A broken element stops the read there.
     m.events.reserve(static_cast<size_t>(count));
+    makePresent(m.events.data(), 4 * static_cast<size_t>(count));
     MelodyEvent elements[kReadChunk];
     for (int32_t index = 0; index < count;) {
         const int32_t n = std::min(kReadChunk, count - index);
