@@ -47,8 +47,9 @@ inline bool isPlayableEvent(uint32_t e) {
 
 // The storage of a long melody is new memory: its pages are made present in
 // one call rather than one page fault at a time as the events are copied in,
-// which on this program's platforms costs about half. Only a hint: a kernel
-// that does not know it leaves the pages to come in as they are touched.
+// which halved the time of ten of the largest files on a virtual machine
+// where page faults are dear. Only a hint: a kernel that does not know it
+// (before Linux 5.14) leaves the pages to come in as they are touched.
 void makePresent(const void* begin, size_t bytes) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     constexpr size_t kWorthIt = size_t{1} << 20;
