@@ -240,6 +240,10 @@ void finishRecordingBefore(MyRec::Engine& engine, MyRec::Melody& slot) {
 // one before alternately: the time the stop takes and the memory the engine
 // then holds for it (the slot and the record buffer, allocated sizes).
 void BM_StopLongestRecording(benchmark::State& state) {
+    // Each copy goes into new memory, as in a session that has not stored a
+    // melody of that size before (this and the read above run last, since
+    // the setting stays for the rest of the process).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     AppState app;
     std::vector<double> nowMs, beforeMs;
     double nowMB = 0, beforeMB = 0;
