@@ -177,7 +177,9 @@ std::optional<Melody> readMelody(QIODevice& device, QString* error) {
 
 std::optional<Melody> readMelodyFile(const QString& path, QString* error) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: the reader takes large pieces, which need no second copy
+    // through the device's own buffer.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         fail(error, file.errorString());
         return std::nullopt;
     }
