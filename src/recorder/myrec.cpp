@@ -2,6 +2,7 @@
 #include "recorder/myrec.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "recorder/mathhelper.h"
 
@@ -49,7 +50,13 @@ void Engine::finishRecording(Melody& slot) {
     std::copy(kTitle.begin(), kTitle.end(), slot.title.begin());
     slot.pianoVel = state_.pianoVelocity;
     slot.drumVel = state_.drumVelocity;
-    slot.events = recordBuffer;
+    // The recording moves into the slot, it is not copied: the buffer starts
+    // afresh with the next recording. Growth may have left up to as much room
+    // again as the recording holds; more than one step of it is given back,
+    // so a stored melody keeps its 4 bytes per event and at most 4000 more.
+    slot.events = std::exchange(recordBuffer, {});
+    if (slot.events.capacity() - slot.events.size() > static_cast<size_t>(kMaxSpareEvents))
+        slot.events.shrink_to_fit();
 }
 
 bool Engine::startPlayback(const Melody& melody, int player) {

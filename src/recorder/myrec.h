@@ -39,7 +39,8 @@ class Engine {
     MelodySlots& trackMelodies(int track) { return track == 1 ? track1Melodies : track2Melodies; }
 
     // The recording in progress. Its size is its last index + 1; at least one
-    // zero element always follows the last event.
+    // zero element always follows the last event. Empty once a recording has
+    // been moved into its slot.
     std::vector<MelodyEvent> recordBuffer;
     int32_t recordCount = 0;
     int32_t recordTick = 0;     // 100 ms ticks since the recording started
@@ -59,7 +60,10 @@ class Engine {
     // last tick an event can carry; the recording must stop then.
     bool advanceRecordClock();
     // Builds `slot` from the recording, with the velocities as they stand now.
+    // The recorded events move into the slot, which holds no more than
+    // kMaxSpareEvents unused elements after it; `recordBuffer` is left empty.
     void finishRecording(Melody& slot);
+    static constexpr int32_t kMaxSpareEvents = 1000;
 
     // Sends the melody's first event (its program change) and rewinds the
     // player. False when the port refused it.

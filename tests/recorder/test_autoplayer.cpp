@@ -420,6 +420,12 @@ TEST_F(PanelFixture, ARecordingThatHoldsTheMostEventsStopsAndIsStored) {
     const auto onDisk = MyRec::readMelodyFile(folders.file(QStringLiteral("AutoRec0")));
     ASSERT_TRUE(onDisk.has_value());
     EXPECT_EQ(onDisk->eventCount(), MyRec::kMaxEvents);
+    // The slot holds the same melody, moved out of the record buffer with no
+    // more than one growth step of room to spare.
+    const MyRec::Melody& slot = panel->engine().track1Melodies[0];
+    EXPECT_TRUE(slot == *onDisk);
+    EXPECT_LE(slot.events.capacity() - slot.events.size(), 1000u);
+    EXPECT_TRUE(panel->engine().recordBuffer.empty());
 }
 
 // A full disk: the melody file that was there stays byte for byte, nothing

@@ -123,6 +123,51 @@ TEST_F(EngineFixture, FinishRecordingFillsTheSlotWithTheVelocitiesOfTheMomentItS
     EXPECT_EQ(slot.events, (std::vector<MelodyEvent>{ev(0xC2, 5, 0), ev(0x92, 0x3C, 3), 0}));
 }
 
+// Stopping moves the recording into its slot: every event is there and plays,
+// the slot holds at most one growth step of unused room whatever the buffer's
+// growth left, and the next recording starts afresh without touching it.
+TEST_F(EngineFixture, AStoppedRecordingKeepsEveryEventInItsSlotWithBoundedSpareRoom) {
+    const int counts[] = {1, 999, 1000, 1001, 2001, 65537, 300000, MyRec::kMaxEvents};
+    for (int n : counts) {
+        SCOPED_TRACE(n);
+        state.pianoVelocity = 70;
+        engine.startRecording();
+        engine.recordChannel = 2;
+        std::vector<MelodyEvent> expected;
+        for (int i = 0; i < n; ++i) {
+            engine.recordTick = i / 32;  // 32 events a tick: the most fill every tick of a recording
+            const uint32_t note = 36 + static_cast<uint32_t>(i % 48);
+            engine.appendEvent(i == 0 ? 0x0BC0u : 0x7F0090u + (note << 8));
+            expected.push_back(i == 0 ? ev(0xC2, 0x0B, 0) : ev(0x92, note, static_cast<uint32_t>(i / 32)));
+        }
+        expected.push_back(0);
+        Melody slot;
+        engine.finishRecording(slot);
+        ASSERT_EQ(slot.events, expected);
+        EXPECT_LE(slot.events.capacity() - slot.events.size(), 1000u);
+        EXPECT_TRUE(engine.recordBuffer.empty());
+
+        // One loop plays every event once, in order, with the slot's velocity.
+        sent.clear();
+        engine.startPlayback(slot, 0);
+        while (sent.size() < static_cast<size_t>(n) && engine.playTick[0] <= MyRec::kMaxTick) step(slot);
+        ASSERT_EQ(sent.size(), static_cast<size_t>(n));
+        EXPECT_EQ(sent.front(), 0x0BC2u);
+        for (int i = 1; i < n; ++i) {
+            if (sent[static_cast<size_t>(i)] != ((static_cast<uint32_t>(expected[static_cast<size_t>(i)]) & 0xFFFFu) | 70u << 16))
+                FAIL() << "event " << i << " played as 0x" << std::hex << sent[static_cast<size_t>(i)];
+        }
+
+        // The next recording leaves the stored one as it was.
+        engine.startRecording();
+        engine.appendEvent(0x3C90);
+        Melody other;
+        engine.finishRecording(other);
+        EXPECT_EQ(slot.events, expected);
+        EXPECT_EQ(other.eventCount(), 1);
+    }
+}
+
 TEST_F(EngineFixture, TheRecordingClockStopsAtTheLastTickAnEventCanCarry) {
     engine.startRecording();
     engine.recordTick = MyRec::kMaxTick - 2;

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "recorder/melodyfile.h"
@@ -323,6 +325,148 @@ TEST(MelodyFile, TheLargestRecordingLoadsAndAnythingLargerIsRefused) {
             EXPECT_TRUE(t1[0].events.empty()) << c.what;
         }
     }
+}
+
+// A long recording as the recorder makes it: the program change, then notes
+// 32 to a tick, so that even the most events keep their ticks in range.
+Melody longRecording(int events) {
+    Melody m = recorded(1, 0x41, 0x51);
+    m.events.pop_back();
+    m.events.reserve(static_cast<size_t>(events) + 1);
+    for (int i = 1; i < events; ++i)
+        m.events.push_back(static_cast<MelodyEvent>(0x92 + (36 + i % 48) * 256 + (i / 32) * 65536));
+    m.events.push_back(0);
+    return m;
+}
+
+// Long melodies come back exactly as written, whatever their length against
+// the pieces the reader takes at a time, and take no more room than their events.
+TEST(MelodyFile, LongMelodiesReadBackExactlyAndTakeTheirOwnSizeInMemory) {
+    const int counts[] = {4095, 4096, 4097, 16383, 16384, 16385, 65535, 65536, 3 * 16384 + 7, MyRec::kMaxEvents - 1,
+                          MyRec::kMaxEvents};
+    for (int n : counts) {
+        SCOPED_TRACE(n);
+        TestFolders folders;
+        const QString path = folders.file(QStringLiteral("AutoRec4"));
+        const Melody m = longRecording(n);
+        ASSERT_TRUE(MyRec::writeMelodyFile(path, m));
+        EXPECT_EQ(QFileInfo(path).size(), 46 + 4 * (qint64{n} + 1));
+        QString why;
+        const auto back = MyRec::readMelodyFile(path, &why);
+        ASSERT_TRUE(back.has_value()) << why.toStdString();
+        EXPECT_EQ(back->eventCount(), n);
+        EXPECT_TRUE(*back == m);
+        EXPECT_EQ(back->events.capacity(), back->events.size());
+    }
+}
+
+// One bad event anywhere in a long file refuses the whole file, wherever it
+// falls against the pieces the reader takes at a time, and the slot keeps
+// what it held: nothing is half loaded.
+TEST(MelodyFile, OneBadEventAnywhereInALongFileRefusesItAndTheSlotKeepsWhatItHad) {
+    const int n = 200000;
+    const Melody good = longRecording(n);
+    std::vector<int> positions = {1, 2, n - 2, n - 1};
+    for (int k = 10; (1 << k) + 1 < n - 2; ++k) positions.insert(positions.end(), {(1 << k) - 1, 1 << k, (1 << k) + 1});
+    struct Bad {
+        const char* what;
+        uint32_t event;
+    };
+    const Bad bads[] = {{"a system message", 0x00013CF0u},
+                        {"status byte 0x7F", 0x00013C7Fu},
+                        {"first data byte 0x80", 0x00018092u},
+                        {"tick beyond 32767", 0x80003C92u}};
+    TestFolders folders;
+    const QString dir = folders.programFolder();
+    const QString path = MyRec::melodyFilePath(dir, 2, 1);
+    const Melody earlier = recorded(7);
+    QByteArray bytes = MyRec::melodyFileBytes(good);
+    for (int position : positions) {
+        for (const Bad& bad : bads) {
+            // At n - 1 stands the end mark: anything there but 0 is refused too.
+            SCOPED_TRACE(testing::Message() << bad.what << " at element " << position);
+            QByteArray broken = bytes;
+            qToLittleEndian<uint32_t>(bad.event, broken.data() + 46 + 4 * position);
+            writeAll(path, broken);
+            MyRec::MelodySlots t1, t2;
+            t2[1] = earlier;
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(MyRec::loadStoredMelodies(dir, t1, t2), 0);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(t2[1] == earlier);
+            EXPECT_NE(err.find("AutoRec21"), std::string::npos) << err;
+        }
+    }
+    // The file as written loads into the same slot.
+    writeAll(path, bytes);
+    MyRec::MelodySlots t1, t2;
+    t2[1] = earlier;
+    EXPECT_EQ(MyRec::loadStoredMelodies(dir, t1, t2), 1);
+    EXPECT_TRUE(t2[1] == good);
+}
+
+// A long file cut short anywhere, even by one byte, is refused and the slot
+// keeps what it had.
+TEST(MelodyFile, ALongFileCutShortAnywhereIsRefusedAndTheSlotKeepsWhatItHad) {
+    const Melody good = longRecording(MyRec::kMaxEvents);
+    const QByteArray bytes = MyRec::melodyFileBytes(good);
+    const qint64 full = bytes.size();
+    const qint64 cuts[] = {47, 46 + 4 * 16384, 46 + 4 * 16384 + 2, full / 2, full - 4, full - 1};
+    TestFolders folders;
+    const QString path = folders.file(QStringLiteral("AutoRec0"));
+    const Melody earlier = recorded(12);
+    for (qint64 cut : cuts) {
+        SCOPED_TRACE(cut);
+        writeAll(path, bytes.left(cut));
+        MyRec::MelodySlots t1, t2;
+        t1[0] = earlier;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(MyRec::loadStoredMelodies(folders.programFolder(), t1, t2), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(t1[0] == earlier);
+        EXPECT_NE(err.find("AutoRec0"), std::string::npos) << err;
+    }
+}
+
+// A stream that promises the whole melody and then stops part way (a file
+// cut short while it is read): the reader refuses it, whichever piece the
+// stream ends in, instead of keeping what had arrived.
+class StreamEndingEarly : public QIODevice {
+public:
+    StreamEndingEarly(QByteArray bytes, qint64 promised) : bytes_(std::move(bytes)), promised_(promised) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return promised_ - pos_ + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        const qint64 n = std::min(max, bytes_.size() - pos_);
+        std::memcpy(data, bytes_.constData() + pos_, static_cast<size_t>(n));
+        pos_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 promised_;
+    qint64 pos_ = 0;
+};
+
+TEST(MelodyFile, AStreamEndingBeforeItsLastElementIsRefused) {
+    const QByteArray bytes = MyRec::melodyFileBytes(longRecording(100000));
+    const qint64 ends[] = {46 + 4 * 16384, 46 + 4 * 16384 + 1, 46 + 4 * 50000, bytes.size() - 4, bytes.size() - 1};
+    for (qint64 end : ends) {
+        StreamEndingEarly stream(bytes.left(end), bytes.size());
+        QString why;
+        EXPECT_FALSE(MyRec::readMelody(stream, &why).has_value()) << end;
+        EXPECT_FALSE(why.isEmpty()) << end;
+    }
+    StreamEndingEarly whole(bytes, bytes.size());
+    const auto melody = MyRec::readMelody(whole);
+    ASSERT_TRUE(melody.has_value());
+    EXPECT_EQ(melody->eventCount(), 100000);
 }
 
 TEST(MelodyFile, AFileWithAnotherSignatureLoadsButHoldsNoRecording) {
