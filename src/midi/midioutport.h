@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QString>
@@ -25,6 +26,15 @@ constexpr uint32_t kNoDevice = 68;
 class MidiOutPort {
 public:
     virtual ~MidiOutPort() = default;
+    // Gets ready for open() without waiting for it: the embedded synthesizer
+    // loads its SoundFont on a thread of its own. True while that work still
+    // runs; `ready` is then called once it ends, on that thread. False when
+    // open() has nothing to wait for; `ready` is then never called.
+    virtual bool prepare(std::function<void()> ready) {
+        (void)ready;
+        return false;
+    }
+    // Waits for a preparation still running.
     virtual uint32_t open() = 0;
     // A send or close on a port that is not open answers kInvalidHandle.
     virtual uint32_t send(MidiShortMessage message) = 0;
