@@ -13,13 +13,17 @@
 // version of the program, its sessions run interleaved with this one's and
 // both are printed side by side.
 //
+// VEMO_POWER_INSTRUMENT names the instrument the settings file of each
+// session stores (the default: Acoustic Grand Piano).
+//
 //   bash scripts/bench.sh bench_power
-//   VEMO_POWER_SESSIONS=12 VEMO_POWER_REPEATS=8 build/bench/midi/bench_power
+//   VEMO_POWER_SESSIONS=12 VEMO_POWER_REPEATS=8 VEMO_POWER_INSTRUMENT="String Ensemble 1" build/bench/midi/bench_power
 #include <benchmark/benchmark.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -190,6 +194,15 @@ void BM_PowerSession(benchmark::State& state) {
             return;
         }
         QTemporaryDir dir;
+        const QString instrument = qEnvironmentVariable("VEMO_POWER_INSTRUMENT");
+        if (!instrument.isEmpty()) {
+            QFile cfg(scratchPaths(dir).settingsFile());
+            if (!cfg.open(QIODevice::WriteOnly)) {
+                state.SkipWithError("the settings file could not be written");
+                return;
+            }
+            cfg.write("[SETINGAN UTAMA]\nInstrument=" + instrument.toUtf8() + "\n");
+        }
         NoDialogs dialogs;
         frmpiano w(scratchPaths(dir), dialogs);
         w.chkReverb->setChecked(false);
@@ -294,7 +307,9 @@ void BM_PowerOnToSound(benchmark::State& state) {
         std::printf("  %-7s %-36s n=%3zu  min %7.1f  median %7.1f  max %7.1f ms\n", who, what, v.size(), s.min, s.median,
                     s.max);
     };
-    std::printf("\nPower ON, click %d ms after the window showed; load average %.2f .. %.2f\n", pauseMs, load0, load1);
+    const QString instrument = qEnvironmentVariable("VEMO_POWER_INSTRUMENT", QStringLiteral("Acoustic Grand Piano"));
+    std::printf("\nPower ON, %s, click %d ms after the window showed; load average %.2f .. %.2f\n", qPrintable(instrument),
+                pauseMs, load0, load1);
     row("now", "first ON: click to power ON", now.firstOn);
     row("now", "first ON: click to first sound", now.firstSound);
     row("now", "again: click to power ON", now.againOn);

@@ -268,7 +268,7 @@ void frmpiano::Form_Load() {
         midi_.setPort(*port_);
     }
     // The synthesizer loads its SoundFont meanwhile, so that power ON finds it ready.
-    port_->prepare(whenPortReady());
+    port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady());
     keyTable_ = buildKeyTable();
     if (joystick_.initJoystick()) {
         joystick_.readRestPosition();
@@ -326,7 +326,7 @@ void frmpiano::chkStatus_Click() {
             endPowerPending();
             return;
         }
-        if (port_->prepare(whenPortReady())) {
+        if (port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady())) {
             // The synthesizer is still loading: the switch stays down and the
             // power comes ON when it is ready, without holding up the window.
             powerPending_ = true;

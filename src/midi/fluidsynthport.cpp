@@ -217,7 +217,7 @@ int FluidSynthPort::render(void* data, int frames, int nfx, float* fx[], int nou
     return result;
 }
 
-bool FluidSynthPort::prepare(std::function<void()> ready) {
+bool FluidSynthPort::prepare(uint8_t program, std::function<void()> ready) {
     {
         std::lock_guard lock(loadMutex_);
         if (load_ == Load::Running) {
@@ -269,13 +269,15 @@ bool FluidSynthPort::prepare(std::function<void()> ready) {
         load_ = Load::Running;
         whenLoaded_ = std::move(ready);
     }
-    loader_ = std::thread([this, loadPath, sf] { load(loadPath, sf); });
+    loader_ = std::thread([this, loadPath, sf, program] { load(loadPath, sf, program & 0x7F); });
     return true;
 }
 
-// The loading thread: makes the settings and the synthesizer and loads the
-// SoundFont into it, then hands them over (or says why it failed).
-void FluidSynthPort::load(const QByteArray& path, const QString& shownPath) {
+// The loading thread: makes the settings and the synthesizer, loads the
+// SoundFont into it and chooses `program` on channel 0, which reads that
+// instrument's samples (the piano's and the drums' come with the SoundFont),
+// then hands them over (or says why it failed).
+void FluidSynthPort::load(const QByteArray& path, const QString& shownPath, int program) {
     uint32_t result = midiresult::kNoError;
     QString why;
     fluid_settings_t* settings = new_fluid_settings();
@@ -295,6 +297,8 @@ void FluidSynthPort::load(const QByteArray& path, const QString& shownPath) {
                 result = midiresult::kNoDevice;
                 why = QStringLiteral("SoundFont %1 could not be loaded: %2")
                           .arg(shownPath, lastError.isEmpty() ? QStringLiteral("not a SoundFont") : lastError);
+            } else {
+                fluid_synth_program_change(synth, 0, program);
             }
         }
     }
@@ -327,7 +331,7 @@ uint32_t FluidSynthPort::open() {
         std::lock_guard lock(loadMutex_);
         loadAgain = load_ == Load::None || (load_ == Load::Failed && failureReported_);
     }
-    if (loadAgain) prepare(nullptr);
+    if (loadAgain) prepare(0, nullptr);
     {
         std::unique_lock lock(loadMutex_);
         loadEnded_.wait(lock, [this] { return load_ != Load::Running; });
@@ -409,6 +413,7 @@ uint32_t FluidSynthPort::close() {
     // before the sounds-off was rendered leaves the voices sounding), and one
     // reset leaves part of the reverb's tail: blocks are rendered here, where
     // no one hears them, until one comes out silent (three resets, as a rule).
+    keepInstrumentLoaded();
     float left[64], right[64];
     fluid_synth_all_sounds_off(synth_, -1);
     fluid_synth_write_float(synth_, 64, left, 0, 1, right, 0, 1);
@@ -420,6 +425,18 @@ uint32_t FluidSynthPort::close() {
         if (peak < 1e-5f) break;  // -100 dBFS
     }
     return midiresult::kNoError;
+}
+
+// The reset at power OFF chooses the piano on every channel, and FluidSynth
+// lets go of the samples of an instrument no channel plays: the instrument of
+// channel 0, the one the user plays, is pinned so that the next power ON
+// finds it loaded. One instrument at a time stays pinned.
+void FluidSynthPort::keepInstrumentLoaded() {
+    Pinned now;
+    if (fluid_synth_get_program(synth_, 0, &now.soundFont, &now.bank, &now.program) != FLUID_OK) return;
+    if (now.soundFont == pinned_.soundFont && now.bank == pinned_.bank && now.program == pinned_.program) return;
+    if (pinned_.soundFont >= 0) fluid_synth_unpin_preset(synth_, pinned_.soundFont, pinned_.bank, pinned_.program);
+    pinned_ = fluid_synth_pin_preset(synth_, now.soundFont, now.bank, now.program) == FLUID_OK ? now : Pinned{};
 }
 
 void FluidSynthPort::closeOutput() {

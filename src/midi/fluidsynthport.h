@@ -42,7 +42,7 @@ public:
     explicit FluidSynthPort(QString soundFont = QString(), std::optional<double> gain = std::nullopt);
     ~FluidSynthPort() override;
 
-    bool prepare(std::function<void()> ready) override;
+    bool prepare(uint8_t program, std::function<void()> ready) override;
     uint32_t open() override;
     uint32_t send(MidiShortMessage message) override;
     uint32_t close() override;
@@ -68,7 +68,8 @@ private:
 
     static int render(void* self, int frames, int nfx, float* fx[], int nout, float* out[]);
     void loadFailed(uint32_t result, const QString& why);
-    void load(const QByteArray& path, const QString& shownPath);  // on the loading thread
+    void load(const QByteArray& path, const QString& shownPath, int program);  // on the loading thread
+    void keepInstrumentLoaded();
     uint32_t openOutput();
     void closeOutput();
     void release();
@@ -92,6 +93,9 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int soundFontFd_ = -1;  // the SoundFont, read through /proc/self/fd while the synth lives
+    struct Pinned {
+        int soundFont = -1, bank = 0, program = 0;
+    } pinned_;  // the instrument kept loaded over power OFF
     fluid_audio_driver_t* driver_ = nullptr;    // FluidSynth's ALSA or JACK driver
     std::unique_ptr<PulseOutput> pulse_;        // or the program's own PulseAudio stream
 };

@@ -27,10 +27,12 @@ class MidiOutPort {
 public:
     virtual ~MidiOutPort() = default;
     // Gets ready for open() without waiting for it: the embedded synthesizer
-    // loads its SoundFont on a thread of its own. True while that work still
-    // runs; `ready` is then called once it ends, on that thread. False when
-    // open() has nothing to wait for; `ready` is then never called.
-    virtual bool prepare(std::function<void()> ready) {
+    // loads its SoundFont on a thread of its own, and with it the instrument
+    // `program` that the open will choose on channel 0. True while that work
+    // still runs; `ready` is then called once it ends, on that thread. False
+    // when open() has nothing to wait for; `ready` is then never called.
+    virtual bool prepare(uint8_t program, std::function<void()> ready) {
+        (void)program;
         (void)ready;
         return false;
     }

@@ -14,7 +14,7 @@ namespace {
 
 class LoadingPort final : public MidiOutPort {
 public:
-    bool prepare(std::function<void()> ready) override {
+    bool prepare(uint8_t, std::function<void()> ready) override {
         ++prepares;
         if (loaded) return false;
         ready_ = std::move(ready);

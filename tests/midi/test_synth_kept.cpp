@@ -112,7 +112,7 @@ TEST(KeptSynth, TheLoadRunsOnItsOwnThreadAndOpenWaitsForIt) {
     std::atomic<int> calls{0};
     std::atomic<bool> otherThread{false};
     const auto caller = std::this_thread::get_id();
-    ASSERT_TRUE(port.prepare([&] {
+    ASSERT_TRUE(port.prepare(0, [&] {
         otherThread = std::this_thread::get_id() != caller;
         ++calls;
     })) << "the load had nothing to do";
@@ -127,7 +127,7 @@ TEST(KeptSynth, TheLoadRunsOnItsOwnThreadAndOpenWaitsForIt) {
     EXPECT_GT(rms(capture.stop()), kAudibleRms);
     midi.closeMidiPort();
     // Loaded: nothing more to prepare, and the callback is not called again.
-    EXPECT_FALSE(port.prepare([&] { ++calls; }));
+    EXPECT_FALSE(port.prepare(0, [&] { ++calls; }));
     QTest::qWait(100);
     EXPECT_EQ(calls.load(), 1);
 }

@@ -65,7 +65,7 @@ TEST(SynthWithoutSound, ABrokenSoundFontLoadedAheadFailsAtEveryPowerOnUntilPutRi
     junk.close();
     FluidSynthPort port(named);
     std::atomic<int> calls{0};
-    ASSERT_TRUE(port.prepare([&] { ++calls; }));
+    ASSERT_TRUE(port.prepare(0, [&] { ++calls; }));
     for (int i = 0; i < 500 && calls == 0; ++i) QTest::qWait(10);
     ASSERT_EQ(calls.load(), 1) << "the load never ended";
     expectNoPort(port, {"SoundFont " + named.toStdString() + " could not be loaded: "});
@@ -86,7 +86,7 @@ TEST(SynthWithoutSound, DestroyedWhileTheSoundFontLoads) {
     {
         FluidSynthPort port;
         if (port.soundFontPath().isEmpty()) GTEST_SKIP() << "no system SoundFont (fluid-soundfont-gm)";
-        ASSERT_TRUE(port.prepare([&] { ++calls; }));
+        ASSERT_TRUE(port.prepare(0, [&] { ++calls; }));
     }
     const int afterDestruction = calls.load();
     QTest::qWait(300);
