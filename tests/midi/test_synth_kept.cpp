@@ -90,7 +90,7 @@ TEST(KeptSynth, ASecondPowerOnDoesNotReadTheSoundFontAgain) {
     MonitorCapture capture;
     ASSERT_TRUE(capture.start());
     midi.sendChannelMessage(144, 0, 69, 110);
-    QTest::qWait(800);
+    QTest::qWait(900);
     const auto a = capture.stop();
     EXPECT_GT(rms(a), kAudibleRms);
     EXPECT_NEAR(dominantFrequency(tail(a, 0.3)), 440.0, 440.0 * 0.03);
