@@ -114,6 +114,8 @@ void BM_ResidentMemoryPowerOn(benchmark::State& state) {
     w.show();
     for (auto _ : state) {
         w.chkStatus->setChecked(true);
+        // The SoundFont may still be loading: the power comes ON when it has.
+        for (int i = 0; i < 1000 && w.powerPending(); ++i) QTest::qWait(10);
         if (!w.state().powerOn) {
             state.SkipWithError("the synthesizer did not open (no sound server?)");
             return;

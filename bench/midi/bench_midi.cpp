@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "midi/fluidsynthport.h"
@@ -41,15 +42,23 @@ double serverBufferMs() {
     return -1.0;
 }
 
+// Power ON of a port whose synthesizer has loaded its SoundFont (as it has
+// once the program has run for a moment): the sound output opens and the
+// program change is sent.
 void BM_PowerOn(benchmark::State& state) {
     AppState app;
     NoDialogs dialogs;
+    FluidSynthPort port;
+    MidiDrum midi(app, dialogs, port);
+    if (midi.openMidiPort() != 0) {  // the load, outside the timing
+        state.SkipWithError("the synthesizer did not open (no sound server?)");
+        return;
+    }
+    midi.closeMidiPort();
     std::vector<double> serverMs;
     for (auto _ : state) {
-        FluidSynthPort port;
-        MidiDrum midi(app, dialogs, port);
         if (midi.openMidiPort() != 0) {
-            state.SkipWithError("the synthesizer did not open (no sound server?)");
+            state.SkipWithError("the synthesizer did not open again");
             return;
         }
         state.PauseTiming();
@@ -68,6 +77,27 @@ void BM_PowerOn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PowerOn)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A new port's first power ON: the SoundFont's load (on its own thread,
+// waited for), then the output and the program change. This is what every
+// power ON cost when power OFF deleted the synthesizer.
+void BM_LoadAndPowerOn(benchmark::State& state) {
+    AppState app;
+    NoDialogs dialogs;
+    for (auto _ : state) {
+        auto port = std::make_unique<FluidSynthPort>();
+        MidiDrum midi(app, dialogs, *port);
+        if (midi.openMidiPort() != 0) {
+            state.SkipWithError("the synthesizer did not open (no sound server?)");
+            return;
+        }
+        state.PauseTiming();
+        midi.closeMidiPort();
+        port.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadAndPowerOn)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_SendChannelMessage(benchmark::State& state) {
     AppState app;

@@ -267,6 +267,8 @@ void frmpiano::Form_Load() {
         port_ = makePort_(choice);
         midi_.setPort(*port_);
     }
+    // The synthesizer loads its SoundFont meanwhile, so that power ON finds it ready.
+    port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady());
     keyTable_ = buildKeyTable();
     if (joystick_.initJoystick()) {
         joystick_.readRestPosition();
@@ -300,23 +302,38 @@ void frmpiano::setPowerCaption(bool on) {
     chkStatus->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
 }
 
+// Called by the port, on its loading thread, once the synthesizer is ready
+// (or failed to load); the GUI thread takes it from there.
+std::function<void()> frmpiano::whenPortReady() {
+    return [this] { QMetaObject::invokeMethod(this, [this] { portReady(); }, Qt::QueuedConnection); };
+}
+
+void frmpiano::portReady() {
+    if (!powerPending_ || unloaded_) return;
+    endPowerPending();
+    switchPowerOn();
+}
+
+void frmpiano::endPowerPending() {
+    powerPending_ = false;
+    chkStatus->unsetCursor();
+}
+
 void frmpiano::chkStatus_Click() {
     if (!state_.powerOn) {
-        waveRecorder->setWaveRecorderEnabled(true);
-        autoPlayer->setRecorderEnabled(true);
-        const uint32_t result = midi_.openMidiPort();
-        if (result == midiresult::kNoError) {
-            state_.powerOn = true;
-            setPowerCaption(true);
-            setBackColor(chkStatus, kPowerOn);
-            outputWatch_->start();
-        } else {
-            toolkit::setCheckedQuietly(chkStatus, false);
-            setPowerCaption(false);
-            // Nothing can play while the power is OFF: both recorders go back to how they were.
-            autoPlayer->setRecorderEnabled(false);
-            waveRecorder->setWaveRecorderEnabled(false);
+        if (powerPending_) {
+            // Clicked again before the synthesizer was ready: the power stays OFF.
+            endPowerPending();
+            return;
         }
+        if (port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady())) {
+            // The synthesizer is still loading: the switch stays down and the
+            // power comes ON when it is ready, without holding up the window.
+            powerPending_ = true;
+            chkStatus->setCursor(Qt::BusyCursor);
+            return;
+        }
+        switchPowerOn();
         return;
     }
     waveRecorder->setWaveRecorderEnabled(false);
@@ -334,6 +351,24 @@ void frmpiano::chkStatus_Click() {
         // The power stays ON, and so do the recorders.
         waveRecorder->setWaveRecorderEnabled(true);
         autoPlayer->setRecorderEnabled(true);
+    }
+}
+
+void frmpiano::switchPowerOn() {
+    waveRecorder->setWaveRecorderEnabled(true);
+    autoPlayer->setRecorderEnabled(true);
+    const uint32_t result = midi_.openMidiPort();
+    if (result == midiresult::kNoError) {
+        state_.powerOn = true;
+        setPowerCaption(true);
+        setBackColor(chkStatus, kPowerOn);
+        outputWatch_->start();
+    } else {
+        toolkit::setCheckedQuietly(chkStatus, false);
+        setPowerCaption(false);
+        // Nothing can play while the power is OFF: both recorders go back to how they were.
+        autoPlayer->setRecorderEnabled(false);
+        waveRecorder->setWaveRecorderEnabled(false);
     }
 }
 
@@ -369,6 +404,7 @@ void frmpiano::checkOutputLost() {
 void frmpiano::shutdownBySignal() {
     if (unloaded_) return;
     unloaded_ = true;
+    endPowerPending();
     outputWatch_->stop();
     // A normal EXIT lets a running recording go, as it always has; a signal
     // comes when the user cannot answer or see anything (logout, Ctrl+C in a
@@ -386,6 +422,7 @@ void frmpiano::shutdownBySignal() {
 void frmpiano::offerKeptTake() { waveRecorder->offerKeptTake(keptTakePath()); }
 
 void frmpiano::Form_Unload() {
+    endPowerPending();  // a power ON still waiting for the synthesizer comes to nothing
     outputWatch_->stop();
     midi_.closeMidiPort();
     saveSettings(paths_, state_, drumPads_, Command2->text());

@@ -47,6 +47,9 @@ public:
 
     // Power switch, exit and shutdown.
     void chkStatus_Click();
+    // True while a power ON waits for the synthesizer to finish loading: the
+    // switch is down, the power still OFF, and the window works on meanwhile.
+    bool powerPending() const { return powerPending_; }
     void Command3_Click();
     void Form_Unload();
     // Shutdown asked by the system (SIGTERM, SIGINT, SIGHUP): as Form_Unload,
@@ -159,6 +162,10 @@ private:
     void flushPendingRelease();
     QWidget* glideTargetAt(const QPointF& globalPos) const;
     void setPowerCaption(bool on);
+    void switchPowerOn();
+    std::function<void()> whenPortReady();
+    void portReady();
+    void endPowerPending();
     bool opensPopupMenu(const QWidget* w) const;
 
     AppPaths paths_;
@@ -177,6 +184,7 @@ private:
     SoundingNotes keyNotes_;    // notes sounded by keys held on the computer keyboard
     SoundingNotes mouseNotes_;  // notes sounded by the mouse and its glide
     bool unloaded_ = false;
+    bool powerPending_ = false;
 
     // A key release that may be half of an X11 repeat pair, held back a moment.
     struct PendingRelease {

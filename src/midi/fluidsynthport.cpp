@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -29,9 +30,10 @@ constexpr int kPeriods = 2;  // about 3 ms of output buffer
 
 // FluidSynth reports failures through its log; its errors go to standard
 // error, and the port keeps the last one of an open to say why it failed and
-// to tell a busy device from a missing one. Warnings and chatter show only
-// under VEMO_SYNTH_DEBUG.
-QString lastError;
+// to tell a busy device from a missing one. Each thread keeps its own: the
+// SoundFont loads on a thread of its own, the output opens on the caller's.
+// Warnings and chatter show only under VEMO_SYNTH_DEBUG.
+thread_local QString lastError;
 
 void logError(int, const char* message, void*) {
     lastError = QString::fromLocal8Bit(message);
@@ -43,14 +45,14 @@ void logChatter(int, const char* message, void*) {
 }
 
 void installLogging() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    fluid_set_log_function(FLUID_PANIC, logError, nullptr);
-    fluid_set_log_function(FLUID_ERR, logError, nullptr);
-    fluid_set_log_function(FLUID_WARN, logChatter, nullptr);
-    fluid_set_log_function(FLUID_INFO, logChatter, nullptr);
-    fluid_set_log_function(FLUID_DBG, logChatter, nullptr);
+    static std::once_flag done;
+    std::call_once(done, [] {
+        fluid_set_log_function(FLUID_PANIC, logError, nullptr);
+        fluid_set_log_function(FLUID_ERR, logError, nullptr);
+        fluid_set_log_function(FLUID_WARN, logChatter, nullptr);
+        fluid_set_log_function(FLUID_INFO, logChatter, nullptr);
+        fluid_set_log_function(FLUID_DBG, logChatter, nullptr);
+    });
 }
 
 // The sound server shows the program's icon beside the stream and files it
@@ -181,10 +183,13 @@ QString FluidSynthPort::soundFontPath() const { return soundFont_.isEmpty() ? sy
 
 double FluidSynthPort::bufferMilliseconds() const { return 1000.0 * kPeriodSize * kPeriods / kSampleRate; }
 
-uint32_t FluidSynthPort::fail(uint32_t result, const QString& why) {
-    release();
-    error_ = why;
-    return result;
+void FluidSynthPort::loadFailed(uint32_t result, const QString& why) {
+    if (soundFontFd_ >= 0) ::close(soundFontFd_);
+    soundFontFd_ = -1;
+    std::lock_guard lock(loadMutex_);
+    load_ = Load::Failed;
+    loadResult_ = result;
+    loadError_ = why;
 }
 
 // The driver's audio thread: FluidSynth renders into the driver's buffers
@@ -212,20 +217,34 @@ int FluidSynthPort::render(void* data, int frames, int nfx, float* fx[], int nou
     return result;
 }
 
-uint32_t FluidSynthPort::open() {
-    if (synth_) return midiresult::kAllocated;
-    error_.clear();
+bool FluidSynthPort::prepare(uint8_t program, std::function<void()> ready) {
+    {
+        std::lock_guard lock(loadMutex_);
+        if (load_ == Load::Running) {
+            whenLoaded_ = std::move(ready);
+            return true;
+        }
+        if (load_ == Load::Loaded) return false;
+    }
+    // Nothing loaded yet, or the last load failed: load (again). A thread that
+    // ended has nothing left to do but end.
+    if (loader_.joinable()) loader_.join();
+    if (soundFontFd_ >= 0) ::close(soundFontFd_);
+    soundFontFd_ = -1;
+    failureReported_ = false;
     installLogging();
     const QString sf = soundFontPath();
     if (sf.isEmpty()) {
-        return fail(midiresult::kNoDevice,
-                    QStringLiteral("no General MIDI SoundFont in /usr/share/sounds/sf2 (install fluid-soundfont-gm, "
-                                   "or name one under SoundFont in the MIDI OUT section of Vemo.cfg)"));
+        loadFailed(midiresult::kNoDevice,
+                   QStringLiteral("no General MIDI SoundFont in /usr/share/sounds/sf2 (install fluid-soundfont-gm, "
+                                  "or name one under SoundFont in the MIDI OUT section of Vemo.cfg)"));
+        return false;
     }
     if (!QFileInfo(sf).isReadable()) {
-        return fail(midiresult::kNoDevice, QStringLiteral("SoundFont %1: %2")
-                                               .arg(sf, QFileInfo::exists(sf) ? QStringLiteral("cannot be read")
-                                                                              : QStringLiteral("no such file")));
+        loadFailed(midiresult::kNoDevice, QStringLiteral("SoundFont %1: %2")
+                                              .arg(sf, QFileInfo::exists(sf) ? QStringLiteral("cannot be read")
+                                                                             : QStringLiteral("no such file")));
+        return false;
     }
 
     // Only a regular file is loaded: a FIFO or a device named here would block
@@ -239,23 +258,97 @@ uint32_t FluidSynthPort::open() {
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const QString why = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("not a regular file");
         if (fd >= 0) ::close(fd);
-        return fail(midiresult::kNoDevice, QStringLiteral("SoundFont %1: %2").arg(sf, why));
+        loadFailed(midiresult::kNoDevice, QStringLiteral("SoundFont %1: %2").arg(sf, why));
+        return false;
     }
     soundFontFd_ = fd;
     const QByteArray opened = "/proc/self/fd/" + QByteArray::number(fd);
     const QByteArray loadPath = ::access(opened.constData(), R_OK) == 0 ? opened : QFile::encodeName(sf);
-
-    settings_ = new_fluid_settings();
-    if (!settings_) return fail(midiresult::kNoMemory, QStringLiteral("FluidSynth's settings could not be made"));
-    configure(settings_, gain_);
-    synth_ = new_fluid_synth(settings_);
-    if (!synth_) return fail(midiresult::kNoMemory, QStringLiteral("FluidSynth's synthesizer could not be made"));
-    lastError.clear();
-    if (fluid_synth_sfload(synth_, loadPath.constData(), 1) == FLUID_FAILED) {
-        return fail(midiresult::kNoDevice, QStringLiteral("SoundFont %1 could not be loaded: %2")
-                                               .arg(sf, lastError.isEmpty() ? QStringLiteral("not a SoundFont")
-                                                                            : lastError));
+    {
+        std::lock_guard lock(loadMutex_);
+        load_ = Load::Running;
+        whenLoaded_ = std::move(ready);
     }
+    loader_ = std::thread([this, loadPath, sf, program] { load(loadPath, sf, program & 0x7F); });
+    return true;
+}
+
+// The loading thread: makes the settings and the synthesizer, loads the
+// SoundFont into it and chooses `program` on channel 0, which reads that
+// instrument's samples (the piano's and the drums' come with the SoundFont),
+// then hands them over (or says why it failed).
+void FluidSynthPort::load(const QByteArray& path, const QString& shownPath, int program) {
+    uint32_t result = midiresult::kNoError;
+    QString why;
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = nullptr;
+    if (!settings) {
+        result = midiresult::kNoMemory;
+        why = QStringLiteral("FluidSynth's settings could not be made");
+    } else {
+        configure(settings, gain_);
+        synth = new_fluid_synth(settings);
+        if (!synth) {
+            result = midiresult::kNoMemory;
+            why = QStringLiteral("FluidSynth's synthesizer could not be made");
+        } else {
+            lastError.clear();
+            if (fluid_synth_sfload(synth, path.constData(), 1) == FLUID_FAILED) {
+                result = midiresult::kNoDevice;
+                why = QStringLiteral("SoundFont %1 could not be loaded: %2")
+                          .arg(shownPath, lastError.isEmpty() ? QStringLiteral("not a SoundFont") : lastError);
+            } else {
+                fluid_synth_program_change(synth, 0, program);
+            }
+        }
+    }
+    if (result != midiresult::kNoError) {
+        if (synth) delete_fluid_synth(synth);
+        if (settings) delete_fluid_settings(settings);
+        synth = nullptr;
+        settings = nullptr;
+    }
+    std::function<void()> ready;
+    {
+        std::lock_guard lock(loadMutex_);
+        settings_ = settings;
+        synth_ = synth;
+        load_ = result == midiresult::kNoError ? Load::Loaded : Load::Failed;
+        loadResult_ = result;
+        loadError_ = why;
+        ready = std::move(whenLoaded_);
+        whenLoaded_ = nullptr;
+    }
+    loadEnded_.notify_all();
+    if (ready) ready();
+}
+
+uint32_t FluidSynthPort::open() {
+    if (isOpen()) return midiresult::kAllocated;
+    error_.clear();
+    bool loadAgain;
+    {
+        std::lock_guard lock(loadMutex_);
+        loadAgain = load_ == Load::None || (load_ == Load::Failed && failureReported_);
+    }
+    if (loadAgain) prepare(0, nullptr);
+    {
+        std::unique_lock lock(loadMutex_);
+        loadEnded_.wait(lock, [this] { return load_ != Load::Running; });
+        if (load_ == Load::Failed) {
+            if (soundFontFd_ >= 0) ::close(soundFontFd_);
+            soundFontFd_ = -1;
+            failureReported_ = true;
+            error_ = loadError_;
+            return loadResult_;
+        }
+    }
+    return openOutput();
+}
+
+// Starts the sound output for the loaded synthesizer: the program's own
+// PulseAudio stream, else FluidSynth's ALSA or JACK driver.
+uint32_t FluidSynthPort::openOutput() {
     // A JACK client must not start a server of its own.
     if (!qEnvironmentVariableIsSet("JACK_NO_START_SERVER")) qputenv("JACK_NO_START_SERVER", "1");
     describeTheClient();
@@ -283,12 +376,12 @@ uint32_t FluidSynthPort::open() {
         why << QStringLiteral("%1: %2").arg(QLatin1String(name),
                                             lastError.isEmpty() ? QStringLiteral("failed") : lastError);
     }
-    return fail(busy ? midiresult::kAllocated : midiresult::kNoDevice,
-                QStringLiteral("no sound output could be opened (%1)").arg(why.join(QStringLiteral("; "))));
+    error_ = QStringLiteral("no sound output could be opened (%1)").arg(why.join(QStringLiteral("; ")));
+    return busy ? midiresult::kAllocated : midiresult::kNoDevice;
 }
 
 uint32_t FluidSynthPort::send(MidiShortMessage m) {
-    if (!synth_ || (!driver_ && !pulse_)) return midiresult::kInvalidHandle;
+    if (!isOpen()) return midiresult::kInvalidHandle;
     const int channel = m & 0x0F;
     const int kind = m & 0xF0;
     const int d1 = (m >> 8) & 0x7F;
@@ -311,23 +404,60 @@ uint32_t FluidSynthPort::send(MidiShortMessage m) {
 bool FluidSynthPort::outputLost() const { return pulse_ && pulse_->lost(); }
 
 uint32_t FluidSynthPort::close() {
-    if (!synth_) return midiresult::kInvalidHandle;
-    // Silence every channel first so that nothing rings on after power OFF.
+    if (!isOpen()) return midiresult::kInvalidHandle;
+    // Silent at once: nothing more reaches the sound server.
+    closeOutput();
+    // The kept synthesizer meets the next power ON as a new one would: every
+    // voice off, the reverb and chorus empty, every channel at its defaults.
+    // FluidSynth carries these out as it renders the next block (a reset
+    // before the sounds-off was rendered leaves the voices sounding), and one
+    // reset leaves part of the reverb's tail: blocks are rendered here, where
+    // no one hears them, until one comes out silent (three resets, as a rule).
+    keepInstrumentLoaded();
+    float left[64], right[64];
     fluid_synth_all_sounds_off(synth_, -1);
-    release();
+    fluid_synth_write_float(synth_, 64, left, 0, 1, right, 0, 1);
+    for (int round = 0; round < 8; ++round) {
+        fluid_synth_system_reset(synth_);
+        fluid_synth_write_float(synth_, 64, left, 0, 1, right, 0, 1);
+        float peak = 0.0f;
+        for (int i = 0; i < 64; ++i) peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+        if (peak < 1e-5f) break;  // -100 dBFS
+    }
     return midiresult::kNoError;
 }
 
-void FluidSynthPort::release() {
+// The reset at power OFF chooses the piano on every channel, and FluidSynth
+// lets go of the samples of an instrument no channel plays: the instrument of
+// channel 0, the one the user plays, is pinned so that the next power ON
+// finds it loaded. One instrument at a time stays pinned.
+void FluidSynthPort::keepInstrumentLoaded() {
+    Pinned now;
+    if (fluid_synth_get_program(synth_, 0, &now.soundFont, &now.bank, &now.program) != FLUID_OK) return;
+    if (now.soundFont == pinned_.soundFont && now.bank == pinned_.bank && now.program == pinned_.program) return;
+    if (pinned_.soundFont >= 0) fluid_synth_unpin_preset(synth_, pinned_.soundFont, pinned_.bank, pinned_.program);
+    pinned_ = fluid_synth_pin_preset(synth_, now.soundFont, now.bank, now.program) == FLUID_OK ? now : Pinned{};
+}
+
+void FluidSynthPort::closeOutput() {
     pulse_.reset();  // its thread renders from the synth: it ends first
     if (driver_) delete_fluid_audio_driver(driver_);
+    driver_ = nullptr;
+    driverName_.clear();
+}
+
+void FluidSynthPort::release() {
+    {
+        std::lock_guard lock(loadMutex_);
+        whenLoaded_ = nullptr;  // no one is left to tell
+    }
+    // A load still running ends first: the synthesizer it makes is deleted here.
+    if (loader_.joinable()) loader_.join();
+    closeOutput();
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);
     if (soundFontFd_ >= 0) ::close(soundFontFd_);
     soundFontFd_ = -1;
-    driver_ = nullptr;
     synth_ = nullptr;
     settings_ = nullptr;
-    driverName_.clear();
 }
-

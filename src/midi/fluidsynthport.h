@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "midi/midioutport.h"
 
@@ -16,6 +21,13 @@ class PulseOutput;
 // the sound server. It alone owns FluidSynth's settings, synth and driver.
 // The sound server shows its stream as "Vemo Piano And Drum" with the icon
 // "vemo-piano".
+//
+// The synthesizer with its SoundFont is made once, on a thread of its own
+// (prepare(), or the first open()), and kept until the port is destroyed:
+// open() and close() only start and stop the sound output. A close leaves the
+// kept synthesizer as a new one would be: nothing sounding, no reverb tail,
+// every channel at its defaults. A load that failed is tried again by the
+// next prepare(), or by the next open() once that failure was reported.
 class FluidSynthPort final : public MidiOutPort {
 public:
     // The master level (FluidSynth's synth.gain) when none is given: a single
@@ -30,6 +42,7 @@ public:
     explicit FluidSynthPort(QString soundFont = QString(), std::optional<double> gain = std::nullopt);
     ~FluidSynthPort() override;
 
+    bool prepare(uint8_t program, std::function<void()> ready) override;
     uint32_t open() override;
     uint32_t send(MidiShortMessage message) override;
     uint32_t close() override;
@@ -38,7 +51,8 @@ public:
 
     double gain() const { return gain_; }
 
-    bool isOpen() const { return synth_ != nullptr; }
+    // True while the sound output is open (from a successful open to close).
+    bool isOpen() const { return driver_ != nullptr || pulse_ != nullptr; }
     // The audio output that opened ("pulseaudio", "alsa", "jack"), empty while closed.
     QString audioDriver() const { return driverName_; }
     // The output buffer as configured: periods x period size at the sample rate.
@@ -50,8 +64,14 @@ public:
     static QString systemSoundFont();
 
 private:
+    enum class Load { None, Running, Loaded, Failed };
+
     static int render(void* self, int frames, int nfx, float* fx[], int nout, float* out[]);
-    uint32_t fail(uint32_t result, const QString& why);
+    void loadFailed(uint32_t result, const QString& why);
+    void load(const QByteArray& path, const QString& shownPath, int program);  // on the loading thread
+    void keepInstrumentLoaded();
+    uint32_t openOutput();
+    void closeOutput();
     void release();
 
     QString soundFont_;
@@ -59,9 +79,23 @@ private:
     QString error_;
     QString driverName_;
     float limiterGain_ = 1.0f;  // touched by the audio thread only while the driver runs
+
+    // The loading thread fills these in and then sets `load_` under the mutex;
+    // everything else reads them only after seeing Loaded there.
+    mutable std::mutex loadMutex_;
+    std::condition_variable loadEnded_;
+    Load load_ = Load::None;
+    uint32_t loadResult_ = 0;             // why the last load failed
+    QString loadError_;
+    std::function<void()> whenLoaded_;    // called by the loading thread as it ends
+    std::thread loader_;
+    bool failureReported_ = false;        // the failed load was answered to an open()
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int soundFontFd_ = -1;  // the SoundFont, read through /proc/self/fd while the synth lives
+    struct Pinned {
+        int soundFont = -1, bank = 0, program = 0;
+    } pinned_;  // the instrument kept loaded over power OFF
     fluid_audio_driver_t* driver_ = nullptr;    // FluidSynth's ALSA or JACK driver
     std::unique_ptr<PulseOutput> pulse_;        // or the program's own PulseAudio stream
 };

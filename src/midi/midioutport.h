@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QString>
@@ -25,6 +26,17 @@ constexpr uint32_t kNoDevice = 68;
 class MidiOutPort {
 public:
     virtual ~MidiOutPort() = default;
+    // Gets ready for open() without waiting for it: the embedded synthesizer
+    // loads its SoundFont on a thread of its own, and with it the instrument
+    // `program` that the open will choose on channel 0. True while that work
+    // still runs; `ready` is then called once it ends, on that thread. False
+    // when open() has nothing to wait for; `ready` is then never called.
+    virtual bool prepare(uint8_t program, std::function<void()> ready) {
+        (void)program;
+        (void)ready;
+        return false;
+    }
+    // Waits for a preparation still running.
     virtual uint32_t open() = 0;
     // A send or close on a port that is not open answers kInvalidHandle.
     virtual uint32_t send(MidiShortMessage message) = 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,46 @@ TEST(SynthWithoutSound, MissingOrBrokenSoundFontGivesNoMidiPort) {
     junk.close();
     FluidSynthPort broken(junk.fileName());
     expectNoPort(broken, {"SoundFont " + junk.fileName().toStdString() + " could not be loaded: ", "fluidsynth: "});
+}
+
+// Loaded ahead of the power switch: a SoundFont that fails to load says so at
+// power ON, and every power ON after that tries the file again, so that a
+// file put right meanwhile plays without a restart.
+TEST(SynthWithoutSound, ABrokenSoundFontLoadedAheadFailsAtEveryPowerOnUntilPutRight) {
+    QTemporaryDir dir;
+    const QString named = dir.filePath(QStringLiteral("mine.sf2"));
+    QFile junk(named);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("RIFF this is not a SoundFont");
+    junk.close();
+    FluidSynthPort port(named);
+    std::atomic<int> calls{0};
+    ASSERT_TRUE(port.prepare(0, [&] { ++calls; }));
+    for (int i = 0; i < 500 && calls == 0; ++i) QTest::qWait(10);
+    ASSERT_EQ(calls.load(), 1) << "the load never ended";
+    expectNoPort(port, {"SoundFont " + named.toStdString() + " could not be loaded: "});
+    expectNoPort(port, {"SoundFont " + named.toStdString() + " could not be loaded: "});
+
+    const QString system = FluidSynthPort::systemSoundFont();
+    if (system.isEmpty()) GTEST_SKIP() << "no system SoundFont (fluid-soundfont-gm)";
+    ASSERT_TRUE(QFile::remove(named));
+    ASSERT_TRUE(QFile::link(system, named));
+    // Loaded now: only the missing sound server stands in the way.
+    expectNoPort(port, {"no sound output could be opened"});
+}
+
+// The program ends while the SoundFont still loads: the port waits for the
+// load to end and frees what it made; no one is called afterwards.
+TEST(SynthWithoutSound, DestroyedWhileTheSoundFontLoads) {
+    std::atomic<int> calls{0};
+    {
+        FluidSynthPort port;
+        if (port.soundFontPath().isEmpty()) GTEST_SKIP() << "no system SoundFont (fluid-soundfont-gm)";
+        ASSERT_TRUE(port.prepare(0, [&] { ++calls; }));
+    }
+    const int afterDestruction = calls.load();
+    QTest::qWait(300);
+    EXPECT_EQ(calls.load(), afterDestruction);
 }
 
 }  // namespace

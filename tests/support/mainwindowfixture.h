@@ -42,7 +42,15 @@ protected:
 
     void powerOn() {
         QTest::mouseClick(window->chkStatus, Qt::LeftButton);
+        waitWhilePowerPending();
         ASSERT_TRUE(window->state().powerOn) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    }
+
+    // A power ON clicked while the real synthesizer still loads its SoundFont
+    // comes ON (or shows its error) once the load ends.
+    void waitWhilePowerPending() {
+        for (int i = 0; i < 1000 && window->powerPending(); ++i) QTest::qWait(10);
+        ASSERT_FALSE(window->powerPending()) << "the synthesizer never finished loading";
     }
 
     // Messages the port accepted since the last call.

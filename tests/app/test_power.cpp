@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The power switch while the synthesizer still loads its SoundFont. The port
+// here finishes its load when the test says so, from a thread of its own as
+// the real one does: the real load is too quick to be caught at every step.
+#include <QApplication>
+#include <atomic>
+#include <thread>
+
+#include "app/toolkit/toolkit.h"
+#include "wave/waverecorder.h"
+#include "support/mainwindowfixture.h"
+
+namespace {
+
+class LoadingPort final : public MidiOutPort {
+public:
+    bool prepare(uint8_t, std::function<void()> ready) override {
+        ++prepares;
+        if (loaded) return false;
+        ready_ = std::move(ready);
+        return true;
+    }
+    uint32_t open() override {
+        ++opens;
+        if (openResult != 0) return openResult;
+        isOpen = true;
+        return 0;
+    }
+    uint32_t send(MidiShortMessage m) override {
+        if (!isOpen) return midiresult::kInvalidHandle;
+        sent.push_back(m);
+        return 0;
+    }
+    uint32_t close() override {
+        if (!isOpen) return midiresult::kInvalidHandle;
+        isOpen = false;
+        return 0;
+    }
+    // The load ends, on another thread.
+    void finishLoad(uint32_t result = 0) {
+        openResult = result;
+        loaded = result == 0;
+        std::thread([ready = ready_] {
+            if (ready) ready();
+        }).join();
+    }
+
+    std::function<void()> ready_;
+    bool loaded = false;
+    bool isOpen = false;
+    uint32_t openResult = 0;
+    int prepares = 0;
+    int opens = 0;
+    std::vector<MidiShortMessage> sent;
+};
+
+class PowerWhileLoading : public MainWindowFixture {
+protected:
+    void startLoading() {
+        window = std::make_unique<frmpiano>(folders.paths(), dialogs, [this](const MidiOutChoice&) {
+            auto p = std::make_unique<LoadingPort>();
+            loading = p.get();
+            return p;
+        });
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_GE(loading->prepares, 1) << "start-up did not start the load";
+    }
+    void expectOff() {
+        EXPECT_FALSE(window->state().powerOn);
+        EXPECT_EQ(window->chkStatus->text(), QStringLiteral("OFF"));
+        EXPECT_EQ(toolkit::backColor(window->chkStatus), 0x0000FFu);
+    }
+    LoadingPort* loading = nullptr;
+};
+
+TEST_F(PowerWhileLoading, TheWindowWorksOnAndThePowerComesOnWhenTheLoadEnds) {
+    startLoading();
+    QTest::mouseClick(window->chkStatus, Qt::LeftButton);
+    EXPECT_TRUE(window->powerPending());
+    EXPECT_TRUE(window->chkStatus->isChecked()) << "the switch stays down";
+    expectOff();
+    EXPECT_EQ(loading->opens, 0);
+
+    // Meanwhile the window takes events: the drum volume moves, a key sounds
+    // nothing and asks for nothing.
+    QTest::qWait(50);
+    window->scrVolDrum->setValue(90);
+    EXPECT_EQ(window->state().drumVelocity, 90);
+    QTest::keyClick(window.get(), Qt::Key_Q);
+    EXPECT_TRUE(loading->sent.empty());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    loading->finishLoad();
+    waitWhilePowerPending();
+    EXPECT_TRUE(window->state().powerOn);
+    EXPECT_EQ(window->chkStatus->text(), QStringLiteral("ON"));
+    EXPECT_EQ(toolkit::backColor(window->chkStatus), 0x00FF00u);
+    EXPECT_EQ(loading->opens, 1);
+    EXPECT_EQ(loading->sent, std::vector<MidiShortMessage>{0x000000C0u}) << "the program change of power ON";
+    EXPECT_TRUE(window->waveRecorder->cmdWave[2]->isEnabled());
+    QTest::keyClick(window.get(), Qt::Key_Q);
+    EXPECT_EQ(loading->sent.size(), 2u) << "the key plays now";
+
+    // Loaded: OFF and ON again open at once.
+    QTest::mouseClick(window->chkStatus, Qt::LeftButton);
+    expectOff();
+    QTest::mouseClick(window->chkStatus, Qt::LeftButton);
+    EXPECT_FALSE(window->powerPending());
+    EXPECT_TRUE(window->state().powerOn);
+    EXPECT_EQ(loading->opens, 2);
+}
+
+TEST_F(PowerWhileLoading, ASecondClickBeforeTheLoadEndsLeavesThePowerOff) {
+    startLoading();
+    QTest::mouseClick(window->chkStatus, Qt::LeftButton);
+    ASSERT_TRUE(window->powerPending());
+    QTest::mouseClick(window->chkStatus, Qt::LeftButton);
+    EXPECT_FALSE(window->powerPending());
+    EXPECT_FALSE(window->chkStatus->isChecked());
+    loading->finishLoad();
+    QTest::qWait(50);
+    expectOff();
+    EXPECT_EQ(loading->opens, 0);
+    EXPECT_FALSE(window->waveRecorder->cmdWave[2]->isEnabled());
+}
+
+TEST_F(PowerWhileLoading, ALoadThatFailsShowsTheBoxAndTheSwitchComesUp) {
+    startLoading();
+    QTest::mouseClick(window->chkStatus, Qt::LeftButton);
+    ASSERT_TRUE(window->powerPending());
+    loading->finishLoad(midiresult::kNoDevice);
+    waitWhilePowerPending();
+    expectOff();
+    EXPECT_FALSE(window->chkStatus->isChecked());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("There's No Midi Port / Souncard")});
+    EXPECT_FALSE(window->waveRecorder->cmdWave[2]->isEnabled());
+}
+
+TEST_F(PowerWhileLoading, ExitBeforeTheLoadEndsEndsTheProgram) {
+    startLoading();
+    bool ended = false;
+    QObject::connect(window.get(), &frmpiano::ended, [&ended] { ended = true; });
+    QTest::mouseClick(window->chkStatus, Qt::LeftButton);
+    ASSERT_TRUE(window->powerPending());
+    QTest::mouseClick(window->Command3, Qt::LeftButton);
+    EXPECT_TRUE(ended);
+    loading->finishLoad();
+    QTest::qWait(50);
+    EXPECT_EQ(loading->opens, 0) << "nothing opens after exit";
+    EXPECT_TRUE(dialogs.shown.empty());
+    window.reset();
+}
+
+}  // namespace
