@@ -14,9 +14,9 @@
 // BM_ExecToExit         `--version` of both, exec to exit: loading the shared
 //                       libraries, relocating them and starting Qt's core.
 // BM_StartupStages      in this process (offscreen): the main window's
-//                       construction (controls, settings, melodies, captions)
-//                       and SDL's joystick start and stop, as they cost the GUI
-//                       thread.
+//                       construction (controls, settings, melodies, captions),
+//                       what starting the joystick costs the GUI thread, and
+//                       how long its own thread takes to answer.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -165,7 +165,7 @@ void BM_StartupStages(benchmark::State& state) {
     paths.settingsFolder = paths.melodyFolder = paths.tempFolder = dir.path();
     NoDialogs dialogs;
     { frmpiano warm(paths, dialogs); }  // fonts, styles and the settings file, as a second start finds them
-    std::vector<double> window, shown, joystick;
+    std::vector<double> window, shown, joystickStart, joystickReady;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -176,22 +176,26 @@ void BM_StartupStages(benchmark::State& state) {
         benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(w.get()));
         shown.push_back(t.nsecsElapsed() / 1e6);
         w.reset();
-        t.restart();
         {
+            t.restart();
             Joystick stick;
-            benchmark::DoNotOptimize(stick.initJoystick());
+            stick.start();
+            joystickStart.push_back(t.nsecsElapsed() / 1e6);
+            while (!stick.isReady() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            joystickReady.push_back(t.nsecsElapsed() / 1e6);
         }
-        joystick.push_back(t.nsecsElapsed() / 1e6);
     }
     const Summary a = startclock::summarize(window), b = startclock::summarize(shown),
-                  c = startclock::summarize(joystick);
+                  c = startclock::summarize(joystickStart), d = startclock::summarize(joystickReady);
     std::printf("stages on the GUI thread (offscreen, this process):\n");
     report("main window built (Form_Load incl.)", a);
     report("show to exposed", b);
-    report("SDL joystick start and stop", c);
+    report("joystick thread started", c);
+    std::printf("not on the GUI thread:\n");
+    report("joystick looked for (SDL started)", d);
     state.counters["window_median_ms"] = a.median;
     state.counters["show_median_ms"] = b.median;
-    state.counters["joystick_median_ms"] = c.median;
+    state.counters["joystick_start_median_ms"] = c.median;
 }
 BENCHMARK(BM_StartupStages)->Iterations(15)->Unit(benchmark::kMillisecond);
 
