@@ -273,12 +273,13 @@ void frmpiano::Form_Load() {
     }
     keyTable_ = buildKeyTable();
     // The joystick is looked for on its own thread, and its rest position read
-    // there; the window shows meanwhile. Its readings come back to this thread.
+    // there, once the event loop runs: the window shows meanwhile, and SDL
+    // loads beside its first paint. Its readings come back to this thread.
     connect(&joystick_, &Joystick::ready, this, [this](bool open) {
         if (open) tmrJoy_Timer();
     });
     connect(&joystick_, &Joystick::changed, this, [this] { tmrJoy_Timer(); });
-    joystick_.start();
+    QTimer::singleShot(0, &joystick_, [this] { joystick_.start(); });
 
     // The loaded values go into the controls; each handler runs when the value changes.
     chkSKey->setChecked(state_.showKeyLetters != 0);
