@@ -18,9 +18,6 @@
 #include "app/signalbridge.h"
 #include "app/toolkit/dialogs.h"
 #include "app/toolkit/paths.h"
-#ifdef VEMO_LAZY_LIBRARIES
-#include "lazylibs.h"
-#endif
 
 namespace {
 
@@ -85,24 +82,6 @@ private:
     std::thread thread_;
 };
 
-// The sound libraries are left out of the start (lazylibs.cmake); once the
-// window shows they load on a thread of their own, so that the first power ON
-// or recording finds them there.
-class LibraryLoader {
-public:
-    void start() {
-#ifdef VEMO_LAZY_LIBRARIES
-        if (!thread_.joinable()) thread_ = std::thread([] { vemo_lazy_load_all(); });
-#endif
-    }
-    ~LibraryLoader() {
-        if (thread_.joinable()) thread_.join();
-    }
-
-private:
-    std::thread thread_;
-};
-
 void setIdentity() {
     QCoreApplication::setApplicationName(QStringLiteral("Vemo Piano And Drum"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEMO_VERSION));
@@ -134,7 +113,6 @@ int main(int argc, char* argv[]) {
     }
 
     FontWarmUp fonts;
-    LibraryLoader libraries;
     QApplication app(argc, argv);
     setIdentity();
     QGuiApplication::setDesktopFileName(QStringLiteral("vemo-piano"));
@@ -205,8 +183,7 @@ int main(int argc, char* argv[]) {
     window.show();
     // The icon follows the window: set before it, each of its sizes is decoded
     // and sent to the display before the window can show.
-    QTimer::singleShot(0, &window, [&libraries] {
-        libraries.start();
+    QTimer::singleShot(0, &window, [] {
         QIcon icon;
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
             icon.addFile(QStringLiteral(":/icons/vemo-piano-%1.png").arg(size), QSize(size, size));

@@ -91,7 +91,6 @@ function(vemo_lazy_libraries target)
   target_sources(${target} PRIVATE ${dir}/stubs.S ${dir}/tables.cpp ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/lazylibs.cpp
     ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/lazylibs.h)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
-  target_compile_definitions(${target} PRIVATE VEMO_LAZY_LIBRARIES)
   target_link_options(${target} PRIVATE LINKER:--as-needed)
   target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
 endfunction()

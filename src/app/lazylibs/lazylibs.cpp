@@ -35,7 +35,3 @@ extern "C" void vemo_lazy_load(int index) {
         }
     });
 }
-
-extern "C" void vemo_lazy_load_all(void) {
-    for (int i = 0; i < vemo_lazy_library_count; ++i) vemo_lazy_load(i);
-}

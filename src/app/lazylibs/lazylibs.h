@@ -17,6 +17,4 @@ extern const int vemo_lazy_library_count;
 
 // Loads library `index` once, whichever thread comes first; the others wait.
 void vemo_lazy_load(int index);
-// Loads them all (for a thread that loads them ahead of their first use).
-void vemo_lazy_load_all(void);
 }
