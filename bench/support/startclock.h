@@ -168,7 +168,7 @@ public:
         if (xcb_connection_has_error(c) == 0) {
             xcb_intern_atom_reply_t* atom =
                 xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 5, "WM_S0"), nullptr);
-            for (int i = 0; atom && i < 500; ++i) {
+            for (int i = 0; atom && i < 1500; ++i) {
                 xcb_get_selection_owner_reply_t* owner =
                     xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
                 const bool owned = owner && owner->owner != XCB_NONE;
