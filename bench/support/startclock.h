@@ -137,30 +137,29 @@ inline std::vector<std::string> environment(const std::map<std::string, std::str
 class XServer {
 public:
     explicit XServer(bool windowManager) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        // Xvfb writes the display number it took to the inherited pipe.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> argv = {"/usr/bin/Xvfb", "-displayfd", fd,   "-screen", "0",
-                                         "1600x900x24",    "-nolisten",  "tcp", "-noreset"};
-        std::vector<char*> a;
-        for (std::string& s : argv) a.push_back(s.data());
-        a.push_back(nullptr);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, a[0], &actions, nullptr, a.data(), environ) == 0) xvfbPid_ = pid;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        char buf[32] = {};
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, 10000) > 0) {
-            const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-            if (n > 0) display_ = ":" + std::string(buf, strcspn(buf, "\n"));
+        // A display number of its own: one whose socket and lock are not
+        // there (a server of another test may have lost its lock file, and
+        // -displayfd would then hand out its number).
+        for (int n = 150 + getpid() % 300, tries = 0; tries < 300 && display_.empty(); ++n, ++tries) {
+            const std::string number = std::to_string(n);
+            if (access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) == 0 ||
+                access(("/tmp/.X" + number + "-lock").c_str(), F_OK) == 0) {
+                continue;
+            }
+            std::vector<std::string> argv = {"/usr/bin/Xvfb", ":" + number, "-screen", "0", "1600x900x24",
+                                             "-nolisten",     "tcp",         "-noreset"};
+            if (!xvfb_.spawn(argv, environment({}))) return;
+            for (int i = 0; i < 500; ++i) {
+                xcb_connection_t* c = xcb_connect((":" + number).c_str(), nullptr);
+                const bool up = xcb_connection_has_error(c) == 0;
+                xcb_disconnect(c);
+                if (up) {
+                    display_ = ":" + number;
+                    break;
+                }
+                if (xvfb_.wait(10) >= 0) break;  // it ended: the number was taken after all
+            }
         }
-        close(fds[0]);
         if (display_.empty() || !windowManager) return;
         wm_.spawn({"/usr/bin/openbox", "--sm-disable"}, environment({{"DISPLAY", display_}}));
         // openbox is ready when it owns the window manager selection of screen 0.
@@ -185,10 +184,7 @@ public:
     }
     ~XServer() {
         wm_.stop();
-        if (xvfbPid_ > 0) {
-            kill(xvfbPid_, SIGTERM);
-            waitpid(xvfbPid_, nullptr, 0);
-        }
+        xvfb_.stop();
     }
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -197,7 +193,7 @@ public:
     bool ok(bool windowManager) const { return !display_.empty() && (!windowManager || managed_); }
 
 private:
-    pid_t xvfbPid_ = -1;
+    Child xvfb_;
     Child wm_;
     std::string display_;
     bool managed_ = false;
