@@ -1,17 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The joystick poll that runs every millisecond: one reading of SDL's virtual
-// joystick and the 16 pad checks, alone and driven by a 1 ms timer.
+// The joystick with SDL's virtual joystick attached: the CPU it costs while
+// nothing is played, and the time from a button press to the drum's note-on
+// at the port, for the joystick's own thread as the main window uses it and,
+// in the same run, for the earlier design (a 1 ms timer on the GUI thread
+// that read SDL's state on every tick).
+//
+// BM_JoystickIdleCpu/design:D     process CPU (all threads, CLOCK_PROCESS_CPUTIME_ID)
+//                                 over 5 s of the event loop with the stick at
+//                                 rest. D=0 nothing attached (the event loop
+//                                 alone), 1 the 1 ms timer poll, 2 the main
+//                                 window (offscreen, power ON, a timing port)
+//                                 with the joystick's thread.
+// BM_ButtonToPort/design:D/busy:B a thread of the benchmark presses button 1
+//                                 every 20 to 30 ms (400 presses); the time
+//                                 from just before SDL_JoystickSetVirtualButton
+//                                 to the note-on reaching the port's send(),
+//                                 measured on one clock. D=1 the 1 ms timer
+//                                 poll, D=2 the main window. B busy-loop
+//                                 processes run beside it (4 = two per core).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
-#include <ctime>
+#include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "app/frmpiano.h"
+#include "app/toolkit/dialogs.h"
 #include "drums/drumpads.h"
 #include "drums/joystick.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 double processCpuSeconds() {
     timespec ts{};
@@ -19,93 +53,239 @@ double processCpuSeconds() {
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-struct Poller {
-    Poller() {
-        buildDrumPads(pads);
-        ok = stick.initJoystick();
-        stick.readRestPosition();
-    }
-    size_t poll() {
-        const JoyReading r = stick.readJoystick();
-        return joyPlay(r, stick.joyRestX, stick.joyRestY, pads, true, view).size();
-    }
-    Joystick stick{Joystick::Source::Virtual};
-    DrumPadTable pads{};
-    JoyPadView view;
-    bool ok = false;
+class NoDialogs final : public Dialogs {
+public:
+    MsgResult messageBox(const QString&, MsgIcon, MsgButtons, const QString&) override { return MsgResult::Ok; }
+    QString saveFileName(const QString&, const QString&) override { return {}; }
 };
 
-// One tick with a joystick attached and nothing played.
-void BM_JoystickPollAtRest(benchmark::State& state) {
-    Poller p;
-    if (!p.ok) {
-        state.SkipWithError("no virtual joystick");
-        return;
+// Keeps the time each drum note-on reaches it.
+class TimingPort final : public MidiOutPort {
+public:
+    uint32_t open() override { return 0; }
+    uint32_t send(MidiShortMessage m) override {
+        if ((m & 0xFF) == 0x99) {
+            std::lock_guard lock(mutex);
+            arrivals.push_back(Clock::now());
+        }
+        return 0;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(p.poll());
-}
-BENCHMARK(BM_JoystickPollAtRest);
+    uint32_t close() override { return 0; }
+    std::mutex mutex;
+    std::vector<Clock::time_point> arrivals;
+};
 
-// The pad checks alone, for a reading already taken.
-void BM_JoyPlayAtRest(benchmark::State& state) {
-    DrumPadTable pads{};
-    buildDrumPads(pads);
-    JoyPadView view;
-    const JoyReading r{};
-    for (auto _ : state) benchmark::DoNotOptimize(joyPlay(r, 0, 0, pads, true, view).size());
-}
-BENCHMARK(BM_JoyPlayAtRest);
+// The earlier design: a 1 ms precise timer on the GUI thread reading joystick
+// 1's state from SDL and applying it to the pads on every tick.
+class TimerPoll {
+public:
+    explicit TimerPoll(TimingPort* port) : port_(port) {
+        buildDrumPads(pads_);
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
+        up_ = true;
+        SDL_JoystickEventState(SDL_IGNORE);
+        joystick_ = SDL_NumJoysticks() > 0 ? SDL_JoystickOpen(0) : nullptr;
+        if (!joystick_) return;
+        SDL_JoystickUpdate();
+        restX_ = SDL_JoystickGetAxis(joystick_, 0);
+        restY_ = SDL_JoystickGetAxis(joystick_, 1);
+        timer_.setInterval(1);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start();
+    }
+    ~TimerPoll() {
+        if (joystick_) SDL_JoystickClose(joystick_);
+        if (up_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+    bool ok() const { return joystick_ != nullptr; }
 
-// One tick while button 1 goes down and up on alternate ticks: a strike or a
-// release on every tick.
-void BM_JoystickPollStrikeRelease(benchmark::State& state) {
-    Poller p;
-    if (!p.ok) {
-        state.SkipWithError("no virtual joystick");
-        return;
+private:
+    void tick() {
+        SDL_JoystickUpdate();
+        JoyReading r{0, SDL_JoystickGetAxis(joystick_, 0), SDL_JoystickGetAxis(joystick_, 1)};
+        for (int b = 0; b < SDL_JoystickNumButtons(joystick_) && b < 32; ++b) {
+            if (SDL_JoystickGetButton(joystick_, b)) r.buttons |= 1 << b;
+        }
+        for (const JoyAction& a : joyPlay(r, restX_, restY_, pads_, true, view_)) {
+            if (a.strike && port_) port_->send(0x99u + 256u * 55u + 65536u * 64u);
+        }
     }
-    bool down = false;
-    for (auto _ : state) {
-        down = !down;
-        p.stick.setVirtualButton(1, down);
-        benchmark::DoNotOptimize(p.poll());
-    }
-}
-BENCHMARK(BM_JoystickPollStrikeRelease);
+    TimingPort* port_;
+    DrumPadTable pads_{};
+    JoyPadView view_;
+    bool up_ = false;
+    SDL_Joystick* joystick_ = nullptr;
+    int restX_ = 0, restY_ = 0;
+    QTimer timer_;
+};
 
-// The poll on a 1 ms timer for two seconds, nothing played: the share of one
-// core it takes (process CPU time over wall time, event loop included) and
-// the ticks it got per second. First argument 0: the timer with an empty
-// handler, for comparison; 1: the poll. Second argument: the interval in ms.
-void BM_JoystickTimer1msCpu(benchmark::State& state) {
-    QCoreApplication& app = *QCoreApplication::instance();
-    const bool polling = state.range(0) == 1;
-    Poller p;
-    if (!p.ok) {
-        state.SkipWithError("no virtual joystick");
-        return;
-    }
-    for (auto _ : state) {
-        QTimer tmrJoy;
-        tmrJoy.setInterval(static_cast<int>(state.range(1)));
-        long ticks = 0;
-        QObject::connect(&tmrJoy, &QTimer::timeout, [&] {
-            ++ticks;
-            if (polling) benchmark::DoNotOptimize(p.poll());
+// The main window with its joystick thread, power ON, a timing port.
+struct Window {
+    Window() {
+        paths.settingsFolder = paths.melodyFolder = paths.tempFolder = dir.path();
+        window = std::make_unique<frmpiano>(paths, dialogs, [this](const MidiOutChoice&) {
+            auto p = std::make_unique<TimingPort>();
+            port = p.get();
+            return p;
         });
-        QElapsedTimer wall;
+        window->show();
+        QElapsedTimer t;
+        t.start();
+        while (!window->joystick().isReady() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+        window->chkStatus->setChecked(true);
+    }
+    bool ok() const { return window->joystick().isOpen() && window->state().powerOn; }
+    QTemporaryDir dir;
+    AppPaths paths;
+    NoDialogs dialogs;
+    TimingPort* port = nullptr;
+    std::unique_ptr<frmpiano> window;
+};
+
+void runEventLoopFor(int ms) {
+    QTimer::singleShot(ms, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+void BM_JoystickIdleCpu(benchmark::State& state) {
+    const int design = static_cast<int>(state.range(0));
+    VirtualJoystick stick;
+    if (design > 0 && !stick.attach()) {
+        state.SkipWithError("no virtual joystick");
+        return;
+    }
+    std::unique_ptr<TimerPoll> poll;
+    std::unique_ptr<Window> window;
+    if (design == 1) poll = std::make_unique<TimerPoll>(nullptr);
+    if (design == 2) window = std::make_unique<Window>();
+    if ((poll && !poll->ok()) || (window && !window->ok())) {
+        state.SkipWithError("the joystick did not open");
+        return;
+    }
+    runEventLoopFor(500);  // settles
+    for (auto _ : state) {
         const double cpu0 = processCpuSeconds();
-        wall.start();
-        tmrJoy.start();
-        QTimer::singleShot(2000, &app, &QCoreApplication::quit);
-        app.exec();
-        const double seconds = wall.nsecsElapsed() / 1e9;
-        const double cpu = processCpuSeconds() - cpu0;
-        state.SetIterationTime(seconds);
-        state.counters["cpu_percent"] = 100.0 * cpu / seconds;
-        state.counters["ticks_per_s"] = ticks / seconds;
+        const auto t0 = Clock::now();
+        runEventLoopFor(5000);
+        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(wall);
+        state.counters["cpu_percent"] = 100.0 * (processCpuSeconds() - cpu0) / wall;
     }
 }
-BENCHMARK(BM_JoystickTimer1msCpu)->Args({0, 1})->Args({1, 1})->Args({1, 5})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoystickIdleCpu)
+    ->ArgName("design")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// Busy-loop processes, ended when the object goes.
+struct BusyLoops {
+    explicit BusyLoops(int n) {
+        for (int i = 0; i < n; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long x = 0;
+                while (true) x = x + 1;
+            }
+            if (pid > 0) pids.push_back(pid);
+        }
+    }
+    ~BusyLoops() {
+        for (pid_t p : pids) kill(p, SIGKILL);
+        for (pid_t p : pids) waitpid(p, nullptr, 0);
+    }
+    std::vector<pid_t> pids;
+};
+
+void BM_ButtonToPort(benchmark::State& state) {
+    const int design = static_cast<int>(state.range(0));
+    constexpr int kPresses = 400;
+    VirtualJoystick stick;
+    if (!stick.attach()) {
+        state.SkipWithError("no virtual joystick");
+        return;
+    }
+    TimingPort pollPort;
+    std::unique_ptr<TimerPoll> poll;
+    std::unique_ptr<Window> window;
+    TimingPort* port = nullptr;
+    if (design == 1) {
+        poll = std::make_unique<TimerPoll>(&pollPort);
+        port = &pollPort;
+    } else {
+        window = std::make_unique<Window>();
+        port = window->port;
+    }
+    if ((poll && !poll->ok()) || (window && !window->ok())) {
+        state.SkipWithError("the joystick did not open");
+        return;
+    }
+    BusyLoops busy(static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        {
+            std::lock_guard lock(port->mutex);
+            port->arrivals.clear();
+        }
+        std::vector<Clock::time_point> presses;
+        presses.reserve(kPresses);
+        std::thread presser([&] {
+            std::mt19937 random(7);
+            std::uniform_int_distribution<int> gap(20, 30);
+            for (int i = 0; i < kPresses; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(gap(random)));
+                presses.push_back(Clock::now());
+                stick.setButton(1, true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(8));
+                stick.setButton(1, false);
+            }
+            QMetaObject::invokeMethod(qApp, [] { QTimer::singleShot(200, qApp, &QCoreApplication::quit); },
+                                      Qt::QueuedConnection);
+        });
+        QCoreApplication::exec();  // the GUI thread waits for events as the program's does
+        presser.join();
+        // Each press is paired with the first note-on after it and before the next press.
+        std::vector<double> ms;
+        int missed = 0;
+        {
+            std::lock_guard lock(port->mutex);
+            size_t a = 0;
+            for (size_t i = 0; i < presses.size(); ++i) {
+                while (a < port->arrivals.size() && port->arrivals[a] < presses[i]) ++a;
+                const bool inTime = a < port->arrivals.size() &&
+                                    (i + 1 == presses.size() || port->arrivals[a] < presses[i + 1]);
+                if (!inTime) {
+                    ++missed;
+                    continue;
+                }
+                ms.push_back(std::chrono::duration<double, std::milli>(port->arrivals[a] - presses[i]).count());
+            }
+        }
+        state.counters["missed"] = missed;
+        std::sort(ms.begin(), ms.end());
+        if (ms.empty()) {
+            state.SkipWithError("nothing reached the port");
+            return;
+        }
+        state.counters["p50_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+        state.counters["max_ms"] = ms.back();
+        state.counters["min_ms"] = ms.front();
+    }
+}
+BENCHMARK(BM_ButtonToPort)
+    ->ArgNames({"design", "busy"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 4})
+    ->Args({2, 4})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -189,9 +189,10 @@ void frmpiano::buildControls() {
     releaseTimer_->setInterval(15);
     connect(releaseTimer_, &QTimer::timeout, this, [this] { flushPendingRelease(); });
 
-    tmrJoy = new QTimer(this);
-    tmrJoy->setInterval(1);
-    tmrJoy->setTimerType(Qt::PreciseTimer);
+    joyRecheck_ = new QTimer(this);
+    joyRecheck_->setSingleShot(true);
+    joyRecheck_->setInterval(10);
+    connect(joyRecheck_, &QTimer::timeout, this, [this] { tmrJoy_Timer(); });
 
     buildPanels();
 
@@ -219,7 +220,10 @@ void frmpiano::buildControls() {
     connect(scrlTone, &QScrollBar::valueChanged, this, [this] { scrlTone_Change(); });
     connect(scrVolDrum, &QScrollBar::valueChanged, this, [this] { scrVolDrum_Change(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(tmrJoy, &QTimer::timeout, this, [this] { tmrJoy_Timer(); });
+    // Inputs held while the power comes ON strike then, once.
+    connect(chkStatus, &QPushButton::toggled, this, [this] {
+        QTimer::singleShot(0, this, [this] { tmrJoy_Timer(); });
+    });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 }
 
@@ -270,10 +274,14 @@ void frmpiano::Form_Load() {
     // The synthesizer loads its SoundFont meanwhile, so that power ON finds it ready.
     port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady());
     keyTable_ = buildKeyTable();
-    if (joystick_.initJoystick()) {
-        joystick_.readRestPosition();
-        tmrJoy->start();
-    }
+    // The joystick is looked for on its own thread, and its rest position read
+    // there, once the event loop runs: the window shows meanwhile, and SDL
+    // loads beside its first paint. Its readings come back to this thread.
+    connect(&joystick_, &Joystick::ready, this, [this](bool open) {
+        if (open) tmrJoy_Timer();
+    });
+    connect(&joystick_, &Joystick::changed, this, [this] { tmrJoy_Timer(); });
+    QTimer::singleShot(0, &joystick_, [this] { joystick_.start(); });
 
     // The loaded values go into the controls; each handler runs when the value changes.
     chkSKey->setChecked(state_.showKeyLetters != 0);
@@ -588,8 +596,15 @@ void frmpiano::strikePad(int index) {
 }
 
 void frmpiano::tmrJoy_Timer() {
-    if (!state_.powerOn) return;
+    joyRecheck_->stop();
+    if (!joystick_.isOpen()) return;
     const JoyReading reading = joystick_.readJoystick();
+    if (!state_.powerOn) {
+        // The switch is ON and the output still opening: what is held strikes once it is open.
+        const JoyReading atRest{0, joystick_.joyRestX, joystick_.joyRestY};
+        if (chkStatus->isChecked() && reading != atRest) joyRecheck_->start();
+        return;
+    }
     JoyPadView view;
     view.drumMouseHeld = state_.drumMouseHeld;
     for (int i = 0; i < kDrumPadCount; ++i) view.idle[i] = toolkit::backColor(cmdDrum[i]) == kPadIdle;
@@ -600,6 +615,9 @@ void frmpiano::tmrJoy_Timer() {
             setPadColor(a.pad, false);
         }
     }
+    // A pad key or the mouse keeps a released input's pad struck: the pad
+    // goes idle as soon as they let go, as it would at the next reading.
+    if (joyReleaseHeldBack(reading, joystick_.joyRestX, joystick_.joyRestY, drumPads_, view)) joyRecheck_->start();
 }
 
 void frmpiano::cmdDrum_MouseDown(int index, int button) {

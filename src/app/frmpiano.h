@@ -81,6 +81,8 @@ public:
     void cmdDrum_MouseDown(int index, int button);
     void cmdDrum_MouseUp(int index, int button);
     void FillDrumCaption();
+    // The joystick's latest reading applied to the pads; runs for every
+    // reading the joystick's thread hands over.
     void tmrJoy_Timer();
 
     void chkSKey_Click();
@@ -130,7 +132,6 @@ public:
     QGroupBox* Frame4;
     QGroupBox* Frame7;
     QPushButton* Command3;
-    QTimer* tmrJoy;
     AutoPlayer* autoPlayer;  // the "Auto Player && Recorder" frame's controls and clocks
     WaveRecorder* waveRecorder;  // the "WAVE Recorder  " frame's buttons, display and timer
     QMenu* mnuPop;
@@ -195,4 +196,7 @@ private:
     } pendingRelease_;
     QTimer* releaseTimer_ = nullptr;
     QTimer* outputWatch_ = nullptr;
+    // Tries the joystick's release again while a pad key or the mouse keeps a
+    // pad struck, or while the power is on its way ON with an input held.
+    QTimer* joyRecheck_ = nullptr;
 };

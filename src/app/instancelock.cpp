@@ -3,15 +3,51 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QThread>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
 
 namespace {
+
 const QByteArray kRaise = QByteArrayLiteral("raise\n");
+constexpr int kWaitMs = 2000;
+
+bool socketAddress(const QString& path, sockaddr_un& addr) {
+    const QByteArray name = QFile::encodeName(path);
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    if (name.isEmpty() || static_cast<size_t>(name.size()) >= sizeof addr.sun_path) return false;
+    std::memcpy(addr.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    return true;
 }
+
+// Waits up to `ms` for `events` on `fd`; true when they came.
+bool waitFor(int fd, short events, int ms) {
+    pollfd p{fd, events, 0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (true) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        const int r = poll(&p, 1, static_cast<int>(left > 0 ? left : 0));
+        if (r > 0) return true;
+        if (r == 0 || errno != EINTR) return false;
+    }
+}
+
+}  // namespace
 
 InstanceLock::InstanceLock(const QString& runtimeFolder, const QString& settingsFolder, QObject* parent)
     : QObject(parent) {
@@ -26,7 +62,11 @@ InstanceLock::InstanceLock(const QString& runtimeFolder, const QString& settings
 }
 
 InstanceLock::~InstanceLock() {
-    if (server_) server_->close();
+    delete notifier_;
+    if (listenFd_ >= 0) {
+        close(listenFd_);
+        QFile::remove(serverName_);
+    }
 }
 
 InstanceLock::Outcome InstanceLock::acquire() {
@@ -37,19 +77,7 @@ InstanceLock::Outcome InstanceLock::acquire() {
     lock_->setStaleLockTime(0);
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (lock_->tryLock(0)) {
-            QLocalServer::removeServer(serverName_);  // a socket left by a program that died
-            server_ = new QLocalServer(this);
-            server_->setSocketOptions(QLocalServer::UserAccessOption);
-            if (!server_->listen(serverName_)) return Outcome::First;  // runs, but cannot be raised
-            connect(server_, &QLocalServer::newConnection, this, [this] {
-                while (QLocalSocket* s = server_->nextPendingConnection()) {
-                    connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-                    connect(s, &QLocalSocket::readyRead, this, [this, s] {
-                        if (s->readAll().contains(kRaise)) emit raiseRequested();
-                        s->disconnectFromServer();
-                    });
-                }
-            });
+            listen();  // when it cannot listen, it runs but cannot be raised
             return Outcome::First;
         }
         if (lock_->error() != QLockFile::LockFailedError) return Outcome::Unavailable;
@@ -60,13 +88,65 @@ InstanceLock::Outcome InstanceLock::acquire() {
     return Outcome::Unavailable;
 }
 
-bool InstanceLock::askFirstToRaise() const {
-    QLocalSocket socket;
-    socket.connectToServer(serverName_);
-    if (!socket.waitForConnected(2000)) return false;
-    socket.write(kRaise);
-    if (!socket.waitForBytesWritten(2000)) return false;
-    // The first closes the connection once it has read the request.
-    socket.waitForDisconnected(2000);
+bool InstanceLock::listen() {
+    sockaddr_un addr;
+    if (!socketAddress(serverName_, addr)) return false;
+    QFile::remove(serverName_);  // a socket left by a program that died
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || chmod(addr.sun_path, 0600) != 0 ||
+        ::listen(fd, 8) != 0) {
+        close(fd);
+        return false;
+    }
+    listenFd_ = fd;
+    notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { acceptConnections(); });
     return true;
+}
+
+void InstanceLock::acceptConnections() {
+    while (true) {
+        const int client = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client < 0) return;
+        // Each later start says what it wants in one short line and waits
+        // for the connection to close.
+        auto* reader = new QSocketNotifier(client, QSocketNotifier::Read, this);
+        auto received = std::make_shared<QByteArray>();
+        connect(reader, &QSocketNotifier::activated, this, [this, reader, client, received] {
+            char buf[64];
+            ssize_t n;
+            while ((n = read(client, buf, sizeof buf)) > 0) received->append(buf, static_cast<int>(n));
+            const bool ended = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+            if (!received->contains(kRaise) && !ended && received->size() < 1024) return;
+            reader->setEnabled(false);
+            reader->deleteLater();
+            close(client);
+            if (received->contains(kRaise)) emit raiseRequested();
+        });
+    }
+}
+
+bool InstanceLock::askFirstToRaise() const {
+    sockaddr_un addr;
+    if (!socketAddress(serverName_, addr)) return false;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 ||
+              ((errno == EINPROGRESS || errno == EAGAIN) && waitFor(fd, POLLOUT, kWaitMs));
+    if (ok) {
+        int error = 0;
+        socklen_t len = sizeof error;
+        ok = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+    }
+    if (ok) ok = write(fd, kRaise.constData(), static_cast<size_t>(kRaise.size())) == kRaise.size();
+    if (ok) {
+        // The first closes the connection once it has read the request.
+        char c;
+        if (waitFor(fd, POLLIN, kWaitMs)) {
+            [[maybe_unused]] const ssize_t n = read(fd, &c, 1);
+        }
+    }
+    close(fd);
+    return ok;
 }

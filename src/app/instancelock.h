@@ -5,8 +5,8 @@
 #include <QString>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 
 // One running program per settings folder: a second start hands over to the
 // first (which brings its window forward) instead of opening a window whose
@@ -32,9 +32,14 @@ signals:
     void raiseRequested();
 
 private:
+    bool listen();
+    void acceptConnections();
     bool askFirstToRaise() const;
     QString lockPath_;
     QString serverName_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer* server_ = nullptr;
+    // The first program's socket (a plain local socket: Qt's network module
+    // would cost every start the loading of its libraries).
+    int listenFd_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
 };

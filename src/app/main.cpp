@@ -7,7 +7,10 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <thread>
 
 #include "app/frmpiano.h"
 #include "app/instancelock.h"
@@ -64,6 +67,21 @@ bool hasDisplay(int argc, char* argv[]) {
     return !desktopOnly || !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// Reads the font configuration and the font cache on a thread of its own,
+// while Qt connects to the display: the first caption needs the fonts, and
+// the window shows sooner when the work is done beside that start. Qt then
+// finds the configuration loaded.
+class FontWarmUp {
+public:
+    FontWarmUp() : thread_([] { FcInit(); }) {}
+    ~FontWarmUp() { thread_.join(); }
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+private:
+    std::thread thread_;
+};
+
 void setIdentity() {
     QCoreApplication::setApplicationName(QStringLiteral("Vemo Piano And Drum"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEMO_VERSION));
@@ -94,15 +112,11 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    FontWarmUp fonts;
     QApplication app(argc, argv);
     setIdentity();
     QGuiApplication::setDesktopFileName(QStringLiteral("vemo-piano"));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/vemo-piano-%1.png").arg(size), QSize(size, size));
-    }
-    QApplication::setWindowIcon(icon);
 
     // Qt has taken its own options away: whatever is left must be ours.
     CommandLine cl;
@@ -167,6 +181,15 @@ int main(int argc, char* argv[]) {
     const QRect screen = window.screen()->availableGeometry();
     window.move(screen.center() - window.rect().center());
     window.show();
+    // The icon follows the window: set before it, each of its sizes is decoded
+    // and sent to the display before the window can show.
+    QTimer::singleShot(0, &window, [] {
+        QIcon icon;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            icon.addFile(QStringLiteral(":/icons/vemo-piano-%1.png").arg(size), QSize(size, size));
+        }
+        QApplication::setWindowIcon(icon);
+    });
     // A wave take kept when the last run was ended by the system.
     QTimer::singleShot(0, &window, [&window] { window.offerKeptTake(); });
     return app.exec();

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QObject>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,7 @@ struct JoyReading {
     int32_t buttons = 0;  // bit n - 1 set while button n is down
     int32_t x = 0;
     int32_t y = 0;
+    bool operator==(const JoyReading&) const = default;
 };
 
 // What a poll does to one pad.
@@ -50,51 +53,80 @@ std::optional<JoyAction> joyPlay(bool bJoyOn, int Index, DrumPadTable& drumPads,
 std::vector<JoyAction> joyPlay(const JoyReading& reading, int32_t joyRestX, int32_t joyRestY,
                                DrumPadTable& drumPads, bool powerOn, JoyPadView& view);
 
-// Joystick 1 through SDL's joystick subsystem (no video, no display needed).
-// The main window owns one; SDL's joystick subsystem is started by
-// initJoystick and stopped when the object goes.
-class Joystick {
-public:
-    enum class Source {
-        System,   // the first joystick SDL finds
-        Virtual,  // SDL's virtual joystick (2 axes, 16 buttons), attached by initJoystick
-    };
+// True when a pad shows the struck colour although its input is inactive and
+// a pad key or the mouse keeps it so: the release has to be tried again once
+// they let go.
+bool joyReleaseHeldBack(const JoyReading& reading, int32_t joyRestX, int32_t joyRestY,
+                        const DrumPadTable& drumPads, const JoyPadView& view);
 
-    explicit Joystick(Source source = Source::System);
-    ~Joystick();
+// Joystick 1 through SDL's joystick subsystem, read on a thread of its own:
+// SDL is started there (no video, no display needed), the thread sleeps until
+// the device has news (its event device, or the virtual joystick's changes)
+// and hands every changed reading to the thread that owns this object, in
+// the order they happened. Nothing of it runs on that thread but the hand-over.
+class Joystick : public QObject {
+    Q_OBJECT
+public:
+    explicit Joystick(QObject* parent = nullptr);
+    ~Joystick() override;
     Joystick(const Joystick&) = delete;
     Joystick& operator=(const Joystick&) = delete;
 
-    // Starts SDL's joystick subsystem and opens joystick 1. True when a
-    // joystick is there to play; false (and SDL released) when the subsystem
-    // does not start or no joystick is attached. Looked for once: a joystick
-    // plugged in later is not seen.
-    bool initJoystick();
+    // Looks for joystick 1 on the joystick's thread; `ready` tells the answer.
+    // Looked for once: a joystick plugged in later is not seen.
+    void start();
 
-    // Joystick 1's buttons word, X and Y. A joystick that is not open or has
-    // been unplugged reads as the rest position with no button down.
-    JoyReading readJoystick();
+    // After `ready`: whether joystick 1 is open (false: no joystick, or SDL's
+    // joystick subsystem did not start; the thread has ended then).
+    bool isOpen() const { return open_; }
+    bool isReady() const { return ready_; }
 
-    // Start-up: one reading's X and Y become joyRestX and joyRestY.
-    void readRestPosition();
+    // The latest reading handed over. A joystick that is not open or has been
+    // unplugged reads as the rest position with no button down.
+    JoyReading readJoystick() const { return latest_; }
 
+    // Read once, when joystick 1 was opened: the position of the stick then.
     int32_t joyRestX = 0;
     int32_t joyRestY = 0;
 
-    bool isOpen() const { return joystick_ != nullptr; }
-
-    // Moves the virtual joystick (Source::Virtual, after initJoystick): axis 0
-    // is X, axis 1 is Y; buttons count from 1. The next readJoystick sees it.
-    bool setVirtualAxis(int axis, int16_t value);
-    bool setVirtualButton(int button, bool down);
-    // Unplugs the virtual joystick, as a cable pulled out.
-    void detachVirtual();
+signals:
+    // Start-up's answer, once.
+    void ready(bool open);
+    // A new reading (readJoystick), one signal per change.
+    void changed();
 
 private:
-    void release();
+    struct Worker;
+    void deliver(const JoyReading& r);
+    std::unique_ptr<Worker> worker_;
+    JoyReading latest_;
+    bool open_ = false;
+    bool ready_ = false;
+};
 
-    Source source_;
+// SDL's virtual joystick (2 axes, 16 buttons): a device that tests and
+// benchmarks plug in and move. SDL's joystick subsystem is started on the
+// calling thread for as long as the object lives. A Joystick started while
+// it is attached finds it as joystick 1 (when no real one comes first).
+class VirtualJoystick {
+public:
+    VirtualJoystick() = default;
+    ~VirtualJoystick();
+    VirtualJoystick(const VirtualJoystick&) = delete;
+    VirtualJoystick& operator=(const VirtualJoystick&) = delete;
+
+    bool attach();
+    // Axis 0 is X, axis 1 is Y; buttons count from 1. A reader sees the change
+    // at once.
+    bool setAxis(int axis, int16_t value);
+    bool setButton(int button, bool down);
+    // Unplugs it, as a cable pulled out.
+    void detach();
+    bool isAttached() const { return attached_; }
+
+private:
     bool sdlUp_ = false;
-    bool virtualAttached_ = false;
-    _SDL_Joystick* joystick_ = nullptr;
+    bool attached_ = false;
+    int32_t instance_ = -1;
+    _SDL_Joystick* handle_ = nullptr;
 };

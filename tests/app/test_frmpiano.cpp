@@ -66,7 +66,6 @@ TEST_F(MainWindow, StartsLaidOutWithThePowerOff) {
     EXPECT_EQ(window->Command3->text(), QStringLiteral("EXIT PROGRAM"));
     EXPECT_EQ(window->scrVolDrum->maximum(), 127);
     EXPECT_TRUE(window->scrVolDrum->invertedAppearance()) << "127 at the top";
-    EXPECT_FALSE(window->tmrJoy->isActive());
     EXPECT_FALSE(window->autoPlayer->tmrRec->isActive());
     EXPECT_FALSE(window->autoPlayer->tmrPlay1->isActive());
     EXPECT_FALSE(window->autoPlayer->tmrPlay2->isActive());

@@ -297,47 +297,48 @@ class ShellWithJoystick : public MainWindowFixture {
 protected:
     void SetUp() override {
         // Attached before the window starts, so start-up finds it as joystick 1.
-        ASSERT_TRUE(stick.initJoystick());
+        ASSERT_TRUE(stick.attach());
         start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->joystick().isReady(); }, 5000));
     }
     void tick() { QTest::qWait(15); }
-    Joystick stick{Joystick::Source::Virtual};
+    VirtualJoystick stick;
 };
 
 TEST_F(ShellWithJoystick, TheStickAndButtonsStrikeThePads) {
-    EXPECT_TRUE(window->tmrJoy->isActive());
-    EXPECT_EQ(window->tmrJoy->interval(), 1);
-    stick.setVirtualButton(1, true);
+    EXPECT_TRUE(window->joystick().isOpen());
+    stick.setButton(1, true);
     tick();
     EXPECT_EQ(backColor(window->cmdDrum[4]), 0xC0FFFFu) << "power OFF strikes nothing";
-    stick.setVirtualButton(1, false);
+    stick.setButton(1, false);
     tick();
 
     powerOn();
     takeSent();
-    stick.setVirtualButton(1, true);
+    stick.setButton(1, true);
     tick();
     tick();
     EXPECT_EQ(backColor(window->cmdDrum[4]), 0xFF0000u);
-    stick.setVirtualButton(1, false);
+    stick.setButton(1, false);
     tick();
     EXPECT_EQ(backColor(window->cmdDrum[4]), 0xC0FFFFu);
-    stick.setVirtualButton(1, true);
+    stick.setButton(1, true);
     tick();
-    stick.setVirtualButton(1, false);
-    stick.setVirtualAxis(1, -32768);  // Y below rest
+    stick.setButton(1, false);
+    stick.setAxis(1, -32768);  // Y below rest
     tick();
     tick();
-    stick.setVirtualAxis(1, 0);
+    stick.setAxis(1, 0);
     tick();
     EXPECT_EQ(takeSent(), (std::vector<MidiShortMessage>{noteOn(9, 55, 64), noteOn(9, 55, 64), noteOn(9, 48, 64)}));
 }
 
-TEST(ShellWithoutJoystick, TheJoystickTimerDoesNotRun) {
+TEST(ShellWithoutJoystick, NoJoystickIsOpen) {
     TestFolders folders;
     ScriptedDialogs dialogs;
     frmpiano w(folders.paths(), dialogs, [](const MidiOutChoice&) { return std::make_unique<RecordingPort>(); });
-    EXPECT_FALSE(w.tmrJoy->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.joystick().isReady(); }, 5000));
+    EXPECT_FALSE(w.joystick().isOpen());
 }
 
 }  // namespace

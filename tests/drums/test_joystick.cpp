@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The joystick plays the drum pads: SDL's virtual joystick read through the
-// Joystick module, each poll applied to the pad table as the main window's
-// timer does it.
+// The joystick plays the drum pads: SDL's virtual joystick read by the
+// Joystick module on its own thread, each reading it hands over applied to the
+// pad table as the main window does it.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -15,40 +18,66 @@ namespace {
 constexpr int kAxisX = 0;
 constexpr int kAxisY = 1;
 
-// What one poll shows and sounds: pads struck (a note-on each, in order) and
-// pads given back their idle colour.
+// What applying one reading shows and sounds: pads struck (a note-on each, in
+// order) and pads given back their idle colour.
 struct Tick {
     std::vector<int> struck;
     std::vector<int> released;
     std::vector<int> notes;
 };
 
+std::unique_ptr<Joystick> startReader() {
+    auto reader = std::make_unique<Joystick>();
+    QSignalSpy ready(reader.get(), &Joystick::ready);
+    reader->start();
+    if (!ready.wait(5000)) return nullptr;
+    return reader;
+}
+
 class JoystickPlay : public ::testing::Test {
 protected:
     void SetUp() override {
         buildDrumPads(pads);
-        ASSERT_TRUE(stick.initJoystick());
+        ASSERT_TRUE(stick.attach());
     }
 
     // Start-up: the stick's position now is its rest position.
     void restHere(int16_t x, int16_t y) {
-        ASSERT_TRUE(stick.setVirtualAxis(kAxisX, x));
-        ASSERT_TRUE(stick.setVirtualAxis(kAxisY, y));
-        stick.readRestPosition();
+        ASSERT_TRUE(stick.setAxis(kAxisX, x));
+        ASSERT_TRUE(stick.setAxis(kAxisY, y));
+        shown = {0, x, y};
+        reader = startReader();
+        ASSERT_TRUE(reader);
+        ASSERT_TRUE(reader->isOpen());
     }
 
+    // Moves the stick and waits until the reader has handed the new position over.
     void move(int16_t x, int16_t y) {
-        ASSERT_TRUE(stick.setVirtualAxis(kAxisX, x));
-        ASSERT_TRUE(stick.setVirtualAxis(kAxisY, y));
+        ASSERT_TRUE(stick.setAxis(kAxisX, x));
+        ASSERT_TRUE(stick.setAxis(kAxisY, y));
+        shown.x = x;
+        shown.y = y;
+        settle();
     }
 
-    void button(int n, bool down) { ASSERT_TRUE(stick.setVirtualButton(n, down)); }
+    void button(int n, bool down) {
+        ASSERT_TRUE(stick.setButton(n, down));
+        const uint32_t bit = uint32_t{1} << (n - 1);
+        shown.buttons = static_cast<int32_t>(down ? (static_cast<uint32_t>(shown.buttons) | bit)
+                                                  : (static_cast<uint32_t>(shown.buttons) & ~bit));
+        settle();
+    }
 
-    // One tick of the poll timer; the actions are applied as the window does.
+    void settle() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reader->readJoystick() == shown; }, 2000))
+            << "the reader did not hand over buttons " << shown.buttons << " x " << shown.x << " y " << shown.y;
+    }
+
+    // The latest reading applied, as the window does on each hand-over.
     Tick tick() {
         Tick t;
-        const JoyReading r = stick.readJoystick();
-        for (const JoyAction& a : joyPlay(r, stick.joyRestX, stick.joyRestY, pads, powerOn, view)) {
+        for (const JoyAction& a :
+             joyPlay(reader->readJoystick(), reader->joyRestX, reader->joyRestY, pads, powerOn, view)) {
             if (a.strike) {
                 t.struck.push_back(a.pad);
                 t.notes.push_back(drumStrike(pads[a.pad], 64).note);
@@ -61,7 +90,9 @@ protected:
 
     bool struckColour(int pad) const { return !view.idle[pad]; }
 
-    Joystick stick{Joystick::Source::Virtual};
+    VirtualJoystick stick;
+    std::unique_ptr<Joystick> reader;
+    JoyReading shown;  // what the device shows now
     DrumPadTable pads{};
     JoyPadView view;
     bool powerOn = true;
@@ -78,7 +109,7 @@ TEST_F(JoystickPlay, HeldButtonStrikesOnceReleaseSendsNothingAndPressingAgainStr
     EXPECT_EQ(first.struck, Pads{4});
     EXPECT_EQ(first.notes, std::vector<int>{55});  // "Splash Cymbal"
     EXPECT_TRUE(struckColour(4));
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(tick().struck.empty()) << "held, tick " << i;
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(tick().struck.empty()) << "held, pass " << i;
 
     button(1, false);
     const Tick up = tick();
@@ -107,8 +138,8 @@ class StickDirections : public JoystickPlay, public ::testing::WithParamInterfac
 TEST_P(StickDirections, StrikeTheirPadsOnceWhileHeldAndGoIdleAtRest) {
     const StickCase& c = GetParam();
     restHere(c.restX, c.restY);
-    EXPECT_EQ(stick.joyRestX, c.restX);
-    EXPECT_EQ(stick.joyRestY, c.restY);
+    EXPECT_EQ(reader->joyRestX, c.restX);
+    EXPECT_EQ(reader->joyRestY, c.restY);
     EXPECT_TRUE(tick().struck.empty());
 
     move(c.x, c.y);
@@ -148,19 +179,31 @@ TEST_F(JoystickPlay, StickWaveringAroundRestStrikesEachTimeItLeavesRest) {
     EXPECT_EQ(strikes, 3);
 }
 
-TEST_F(JoystickPlay, SeveralButtonsAtOneTickStrikeTheirPadsInPadOrder) {
+TEST_F(JoystickPlay, SeveralButtonsAtOnceStrikeTheirPadsInPadOrder) {
     restHere(0, 0);
+    // Pressed together, before the reader looks: one hand-over may carry them all.
+    powerOn = false;
     button(12, true);
     button(1, true);
     button(7, true);
     button(13, true);  // buttons past 12 strike nothing
     move(0, -5000);
-    const JoyReading r = stick.readJoystick();
-    EXPECT_EQ(r.buttons, 1 | 64 | 2048 | 4096);
+    EXPECT_EQ(reader->readJoystick().buttons, 1 | 64 | 2048 | 4096);
+    powerOn = true;
     const Tick t = tick();
     EXPECT_EQ(t.struck, (Pads{0, 4, 10, 15}));
     EXPECT_EQ(t.notes, (std::vector<int>{48, 55, 37, 77}));
     EXPECT_TRUE(tick().struck.empty());
+}
+
+TEST_F(JoystickPlay, NothingIsHandedOverWhileTheStickRests) {
+    restHere(0, 0);
+    QSignalSpy changes(reader.get(), &Joystick::changed);
+    QTest::qWait(300);
+    EXPECT_EQ(changes.count(), 0);
+    ASSERT_TRUE(stick.setAxis(kAxisX, 0));  // the same value again: no change
+    QTest::qWait(100);
+    EXPECT_EQ(changes.count(), 0);
 }
 
 TEST_F(JoystickPlay, PowerOffStrikesNothingAndAnInputHeldAcrossItDoesNotStrikeAgain) {
@@ -172,7 +215,7 @@ TEST_F(JoystickPlay, PowerOffStrikesNothingAndAnInputHeldAcrossItDoesNotStrikeAg
     EXPECT_FALSE(pads[5].joyPressed);
     EXPECT_FALSE(struckColour(5));
 
-    // Switched on while held: struck at the first tick, once.
+    // Switched on while held: struck at the first pass, once.
     powerOn = true;
     EXPECT_EQ(tick().struck, (Pads{3, 5}));
     // Off and on again with the same inputs held: no new strike.
@@ -197,6 +240,7 @@ TEST_P(ReleaseWhileHeld, KeepsTheStruckColourUntilLetGo) {
     restHere(0, 0);
     button(5, true);
     EXPECT_EQ(tick().struck, Pads{8});
+    EXPECT_FALSE(joyReleaseHeldBack(reader->readJoystick(), 0, 0, pads, view));
 
     if (c.keyPad >= 0) pads[c.keyPad].pressed = true;
     view.drumMouseHeld = c.mouseHeld;
@@ -208,11 +252,13 @@ TEST_P(ReleaseWhileHeld, KeepsTheStruckColourUntilLetGo) {
     }
     EXPECT_TRUE(struckColour(8));
     EXPECT_FALSE(pads[8].joyPressed);
+    EXPECT_TRUE(joyReleaseHeldBack(reader->readJoystick(), 0, 0, pads, view)) << "the window must try again";
 
     if (c.keyPad >= 0) pads[c.keyPad].pressed = false;
     view.drumMouseHeld = false;
     EXPECT_EQ(tick().released, Pads{8});
     EXPECT_FALSE(struckColour(8));
+    EXPECT_FALSE(joyReleaseHeldBack(reader->readJoystick(), 0, 0, pads, view));
     // Pressed again after the wait: a new strike.
     button(5, true);
     EXPECT_EQ(tick().struck, Pads{8});
@@ -224,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Joystick, ReleaseWhileHeld,
                                            HoldCase{"MouseHoldsAPad", -1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(JoystickPlay, APadLeftStruckByAnotherTriggerGoesIdleAtTheNextTick) {
+TEST_F(JoystickPlay, APadLeftStruckByAnotherTriggerGoesIdleAtTheNextPass) {
     restHere(0, 0);
     view.idle[6] = false;  // struck by its key, whose key-up came while the mouse held a pad
     const Tick t = tick();
@@ -238,48 +284,58 @@ TEST_F(JoystickPlay, UnpluggedStickReadsAsRestAndLetsItsPadsGo) {
     move(-20000, -20000);
     EXPECT_EQ(tick().struck, (Pads{0, 2, 4}));
 
-    stick.detachVirtual();
-    const JoyReading r = stick.readJoystick();
-    EXPECT_EQ(r.x, 300);
-    EXPECT_EQ(r.y, -300);
-    EXPECT_EQ(r.buttons, 0);
+    stick.detach();
+    shown = {0, 300, -300};
+    settle();
     const Tick t = tick();
     EXPECT_TRUE(t.struck.empty());
     EXPECT_EQ(t.released, (Pads{0, 2, 4}));
 }
 
-TEST(JoystickInit, FindsAnAttachedStickAsJoystickOneAndReadsIt) {
-    Joystick pad{Joystick::Source::Virtual};
-    ASSERT_TRUE(pad.initJoystick());
-    Joystick system;  // what the program opens: the first joystick SDL finds
-    ASSERT_TRUE(system.initJoystick());
-    ASSERT_TRUE(pad.setVirtualAxis(kAxisX, -1234));
-    ASSERT_TRUE(pad.setVirtualAxis(kAxisY, 4321));
-    ASSERT_TRUE(pad.setVirtualButton(3, true));
-    ASSERT_TRUE(pad.setVirtualButton(12, true));
-    const JoyReading r = system.readJoystick();
+TEST(JoystickStart, FindsAnAttachedStickAsJoystickOneAndReadsItsRestPosition) {
+    VirtualJoystick pad;
+    ASSERT_TRUE(pad.attach());
+    ASSERT_TRUE(pad.setAxis(kAxisX, -1234));
+    ASSERT_TRUE(pad.setAxis(kAxisY, 4321));
+    ASSERT_TRUE(pad.setButton(3, true));
+    ASSERT_TRUE(pad.setButton(12, true));
+    const auto reader = startReader();
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->isOpen());
+    EXPECT_EQ(reader->joyRestX, -1234);
+    EXPECT_EQ(reader->joyRestY, 4321);
+    const JoyReading r = reader->readJoystick();
     EXPECT_EQ(r.x, -1234);
     EXPECT_EQ(r.y, 4321);
     EXPECT_EQ(r.buttons, 4 | 2048);
-    // A system stick cannot be moved from the program.
-    EXPECT_FALSE(system.setVirtualButton(1, true));
 }
 
 // The test machines have no joystick plugged in.
-TEST(JoystickInit, WithoutAStickReportsNoneAndReadsTheRestPosition) {
-    Joystick none;
-    EXPECT_FALSE(none.initJoystick());
-    EXPECT_FALSE(none.isOpen());
-    none.joyRestX = 7;
-    none.joyRestY = -7;
-    const JoyReading r = none.readJoystick();
-    EXPECT_EQ(r.x, 7);
-    EXPECT_EQ(r.y, -7);
-    EXPECT_EQ(r.buttons, 0);
+TEST(JoystickStart, WithoutAStickReportsNoneAndReadsTheRestPosition) {
+    const auto reader = startReader();
+    ASSERT_TRUE(reader) << "no answer from the joystick's thread";
+    EXPECT_TRUE(reader->isReady());
+    EXPECT_FALSE(reader->isOpen());
+    const JoyReading r = reader->readJoystick();
+    EXPECT_EQ(r, (JoyReading{0, 0, 0}));
     DrumPadTable pads{};
     buildDrumPads(pads);
     JoyPadView view;
-    EXPECT_TRUE(joyPlay(r, none.joyRestX, none.joyRestY, pads, true, view).empty());
+    EXPECT_TRUE(joyPlay(r, reader->joyRestX, reader->joyRestY, pads, true, view).empty());
+}
+
+// Start-up does not wait for SDL: the reader's start returns at once and the
+// answer comes through the event loop.
+TEST(JoystickStart, StartingDoesNotWaitForTheJoystick) {
+    VirtualJoystick pad;
+    ASSERT_TRUE(pad.attach());
+    Joystick reader;
+    QSignalSpy ready(&reader, &Joystick::ready);
+    reader.start();
+    EXPECT_FALSE(reader.isReady()) << "answered before the event loop ran";
+    ASSERT_TRUE(ready.wait(5000));
+    EXPECT_EQ(ready.count(), 1);
+    EXPECT_TRUE(ready.at(0).at(0).toBool());
 }
 
 }  // namespace
