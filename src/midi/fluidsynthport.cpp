@@ -24,8 +24,6 @@
 namespace {
 
 constexpr int kSampleRate = 44100;
-constexpr int kPeriodSize = 64;
-constexpr int kPeriods = 2;  // about 3 ms of output buffer
 
 // FluidSynth reports failures through its log; its errors go to standard
 // error, and the port keeps the last one of an open to say why it failed and
@@ -78,7 +76,8 @@ const float kLimiterRelease = std::exp(-1.0f / (0.2f * kSampleRate));
 // write blocks while the server's buffer is full, which paces the thread.
 class PulseOutput {
 public:
-    PulseOutput(fluid_audio_func_t render, void* data) : render_(render), data_(data) {}
+    PulseOutput(fluid_audio_func_t render, void* data, int periodSize, int periods)
+        : render_(render), data_(data), periodSize_(periodSize), periods_(periods) {}
     ~PulseOutput() {
         running_ = false;
         if (thread_.joinable()) thread_.join();
@@ -88,11 +87,14 @@ public:
     // Connects and starts playing; on failure says why in `why`.
     bool start(QString& why) {
         const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 2};
+        // The server keeps `periods` periods queued and asks for one period
+        // at a time, so the thread wakes once a period.
+        const auto period = static_cast<uint32_t>(periodSize_ * 2 * sizeof(float));
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = static_cast<uint32_t>(kPeriods * kPeriodSize * 2 * sizeof(float));
+        attr.tlength = static_cast<uint32_t>(periods_) * period;
         attr.prebuf = static_cast<uint32_t>(-1);
-        attr.minreq = static_cast<uint32_t>(-1);
+        attr.minreq = period;
         attr.fragsize = static_cast<uint32_t>(-1);
         int error = 0;
         pa_ = pa_simple_new(nullptr, "Vemo Piano And Drum", PA_STREAM_PLAYBACK, nullptr, "Vemo Piano And Drum", &spec,
@@ -115,13 +117,14 @@ public:
 
 private:
     void run() {
-        std::vector<float> left(kPeriodSize), right(kPeriodSize), frames(2 * kPeriodSize);
+        const int n = periodSize_;
+        std::vector<float> left(n), right(n), frames(2 * static_cast<size_t>(n));
         while (running_) {
             std::fill(left.begin(), left.end(), 0.0f);
             std::fill(right.begin(), right.end(), 0.0f);
             float* out[2] = {left.data(), right.data()};
-            render_(data_, kPeriodSize, 0, nullptr, 2, out);
-            for (int i = 0; i < kPeriodSize; ++i) {
+            render_(data_, n, 0, nullptr, 2, out);
+            for (int i = 0; i < n; ++i) {
                 frames[2 * i] = left[i];
                 frames[2 * i + 1] = right[i];
             }
@@ -136,6 +139,8 @@ private:
 
     fluid_audio_func_t render_;
     void* data_;
+    int periodSize_;
+    int periods_;
     pa_simple* pa_ = nullptr;
     std::atomic<bool> running_{false};
     std::atomic<bool> lost_{false};
@@ -145,11 +150,11 @@ private:
 namespace {
 
 // Maps the program's choices onto FluidSynth's settings.
-void configure(fluid_settings_t* s, double gain) {
+void configure(fluid_settings_t* s, double gain, int periodSize, int periods) {
     fluid_settings_setnum(s, "synth.gain", gain);
     fluid_settings_setnum(s, "synth.sample-rate", kSampleRate);
-    fluid_settings_setint(s, "audio.period-size", kPeriodSize);
-    fluid_settings_setint(s, "audio.periods", kPeriods);
+    fluid_settings_setint(s, "audio.period-size", periodSize);
+    fluid_settings_setint(s, "audio.periods", periods);
     fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(s, "synth.cpu-cores", 1);
     fluid_settings_setstr(s, "audio.pulseaudio.media-role", "music");
@@ -158,9 +163,12 @@ void configure(fluid_settings_t* s, double gain) {
 
 }  // namespace
 
-FluidSynthPort::FluidSynthPort(QString soundFont, std::optional<double> gain)
+FluidSynthPort::FluidSynthPort(QString soundFont, std::optional<double> gain, std::optional<int> periodSize,
+                               std::optional<int> periods)
     : soundFont_(std::move(soundFont)),
-      gain_(gain && std::isfinite(*gain) ? std::clamp(*gain, 0.0, kMaxGain) : kDefaultGain) {}
+      gain_(gain && std::isfinite(*gain) ? std::clamp(*gain, 0.0, kMaxGain) : kDefaultGain),
+      periodSize_(periodSize ? std::clamp(*periodSize, kMinPeriodSize, kMaxPeriodSize) : kDefaultPeriodSize),
+      periods_(periods ? std::clamp(*periods, kMinPeriods, kMaxPeriods) : kDefaultPeriods) {}
 
 FluidSynthPort::~FluidSynthPort() { release(); }
 
@@ -179,7 +187,7 @@ QString FluidSynthPort::systemSoundFont() {
 
 QString FluidSynthPort::soundFontPath() const { return soundFont_.isEmpty() ? systemSoundFont() : soundFont_; }
 
-double FluidSynthPort::bufferMilliseconds() const { return 1000.0 * kPeriodSize * kPeriods / kSampleRate; }
+double FluidSynthPort::bufferMilliseconds() const { return 1000.0 * periodSize_ * periods_ / kSampleRate; }
 
 uint32_t FluidSynthPort::fail(uint32_t result, const QString& why) {
     release();
@@ -247,7 +255,7 @@ uint32_t FluidSynthPort::open() {
 
     settings_ = new_fluid_settings();
     if (!settings_) return fail(midiresult::kNoMemory, QStringLiteral("FluidSynth's settings could not be made"));
-    configure(settings_, gain_);
+    configure(settings_, gain_, periodSize_, periods_);
     synth_ = new_fluid_synth(settings_);
     if (!synth_) return fail(midiresult::kNoMemory, QStringLiteral("FluidSynth's synthesizer could not be made"));
     lastError.clear();
@@ -262,7 +270,7 @@ uint32_t FluidSynthPort::open() {
     bool busy = false;
     QStringList why;
     limiterGain_ = 1.0f;
-    auto pulse = std::make_unique<PulseOutput>(&FluidSynthPort::render, this);
+    auto pulse = std::make_unique<PulseOutput>(&FluidSynthPort::render, this, periodSize_, periods_);
     QString pulseWhy;
     if (pulse->start(pulseWhy)) {
         pulse_ = std::move(pulse);

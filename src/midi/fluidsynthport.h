@@ -26,8 +26,19 @@ public:
     // Peaks of the output never go above this (-1.5 dBFS).
     static constexpr float kCeiling = 0.8414f;
 
-    // `gain` is brought into 0..10; unset gives kDefaultGain.
-    explicit FluidSynthPort(QString soundFont = QString(), std::optional<double> gain = std::nullopt);
+    // The output buffer when none is given: two periods of 256 frames (11.6 ms).
+    static constexpr int kDefaultPeriodSize = 256;
+    static constexpr int kDefaultPeriods = 2;
+    static constexpr int kMinPeriodSize = 64;  // FluidSynth's own drivers take no less
+    static constexpr int kMaxPeriodSize = 4096;
+    static constexpr int kMinPeriods = 2;
+    static constexpr int kMaxPeriods = 8;
+
+    // `gain` is brought into 0..10; unset gives kDefaultGain. `periodSize`
+    // (frames) and `periods` are brought into their ranges above; unset gives
+    // the defaults.
+    explicit FluidSynthPort(QString soundFont = QString(), std::optional<double> gain = std::nullopt,
+                            std::optional<int> periodSize = std::nullopt, std::optional<int> periods = std::nullopt);
     ~FluidSynthPort() override;
 
     uint32_t open() override;
@@ -37,6 +48,8 @@ public:
     bool outputLost() const override;
 
     double gain() const { return gain_; }
+    int periodSize() const { return periodSize_; }
+    int periods() const { return periods_; }
 
     bool isOpen() const { return synth_ != nullptr; }
     // The audio output that opened ("pulseaudio", "alsa", "jack"), empty while closed.
@@ -56,6 +69,8 @@ private:
 
     QString soundFont_;
     double gain_;
+    int periodSize_;
+    int periods_;
     QString error_;
     QString driverName_;
     float limiterGain_ = 1.0f;  // touched by the audio thread only while the driver runs
