@@ -74,6 +74,7 @@ private:
     QString error_;
     QString driverName_;
     float limiterGain_ = 1.0f;  // touched by the audio thread only while the driver runs
+    int silentFrames_ = 0;      // the same: how long the output has been silent
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int soundFontFd_ = -1;  // the SoundFont, read through /proc/self/fd while the synth lives

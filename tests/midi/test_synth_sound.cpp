@@ -42,6 +42,37 @@ TEST(SynthSound, NoteSixtyNineSoundsAt440HzAndStopsAtPowerOff) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST(SynthSound, ANoteAfterTheSynthesizerRestedSoundsAtOnce) {
+    // Once nothing has sounded for half a second the synthesizer stops
+    // computing silence; the next note must still start within the buffer.
+    AppState state;
+    ScriptedDialogs dialogs;
+    FluidSynthPort port;
+    MidiDrum midi(state, dialogs, port);
+    ASSERT_EQ(midi.openMidiPort(), 0u);
+    MonitorCapture capture;
+    ASSERT_TRUE(capture.start());
+    for (int i = 0; i < 2; ++i) {
+        QTest::qWait(1500);  // at rest: silent for more than half a second
+        midi.sendChannelMessage(144, 0, 69, 110);
+        QTest::qWait(700);
+        midi.sendChannelMessage(128, 0, 69, 0);
+    }
+    const auto heard = capture.stop();
+    midi.closeMidiPort();
+    // Both notes: the stretch of each from 0.2 s to 0.6 s after its key.
+    ASSERT_GT(heard.size(), static_cast<size_t>(4.4 * MonitorCapture::kRate));
+    for (double at : {1.5, 3.7}) {
+        SCOPED_TRACE(at);
+        const auto from = tail(heard, at + 0.2);
+        const std::vector<float> note(from.begin(), from.begin() + static_cast<long>(0.4 * MonitorCapture::kRate));
+        EXPECT_GT(rms(note), kAudibleRms);
+        EXPECT_NEAR(dominantFrequency(note), 440.0, 440.0 * 0.03);
+        const auto before = tail(heard, at - 0.5);
+        EXPECT_LT(rms(std::vector<float>(before.begin(), before.begin() + MonitorCapture::kRate / 4)), kSilentRms);
+    }
+}
+
 // What the sink hears (both channels) while `play` sends its notes through
 // the port that `choice` makes, from power ON to 1.2 s later.
 double peakOf(const MidiOutChoice& choice, const std::function<void(MidiDrum&)>& play) {
