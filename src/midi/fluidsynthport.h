@@ -26,9 +26,15 @@ public:
     // Peaks of the output never go above this (-1.5 dBFS).
     static constexpr float kCeiling = 0.8414f;
 
-    // The output buffer when none is given: two periods of 256 frames (11.6 ms).
-    static constexpr int kDefaultPeriodSize = 256;
-    static constexpr int kDefaultPeriods = 2;
+    // The output buffer when none is given: four periods of 512 frames (46 ms
+    // in all, about a period of it in the server's sink). A key sounds about
+    // 30 ms after the press, as soon as with VMPK at the same buffer and twice
+    // as soon as with VMPK's default, at half its idle CPU and with no gaps in
+    // a held note on a busy machine (bench/output). Smaller periods wake the
+    // synthesizer more often; two periods leave the sink nothing, and the
+    // server then wakes many times a period.
+    static constexpr int kDefaultPeriodSize = 512;
+    static constexpr int kDefaultPeriods = 4;
     static constexpr int kMinPeriodSize = 64;  // FluidSynth's own drivers take no less
     static constexpr int kMaxPeriodSize = 4096;
     static constexpr int kMinPeriods = 2;
