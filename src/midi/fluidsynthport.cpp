@@ -116,7 +116,7 @@ public:
             return false;
         }
         pa_context_set_state_callback(context_, &PulseOutput::contextState, this);
-        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
             pa_threaded_mainloop_start(loop_) < 0) {
             why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
             return false;
