@@ -24,7 +24,10 @@ case "$cmd" in
     stop
     rm -rf "$dir"; mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH" "$HOME"
     chmod 700 "$PULSE_RUNTIME_PATH"
+    # As a desktop's server runs (real-time through rtkit): its sink thread
+    # SCHED_RR, its main thread at nice -11.
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=false --disallow-exit \
+      --realtime=yes --high-priority=yes \
       --log-target=file:"$dir/pulse.log" \
       --load="module-null-sink sink_name=vemo_null rate=44100 channels=2" \
       --load="module-native-protocol-unix auth-anonymous=1 socket=$dir/native" \

@@ -267,7 +267,8 @@ void frmpiano::Form_Load() {
     QString instrument;
     const MidiOutChoice choice = loadSettings(paths_, catalogue_, state_, drumPads_, instrument);
     Command2->setText(instrument);
-    if (!choice.portName.trimmed().isEmpty() || !choice.soundFont.trimmed().isEmpty() || choice.gain) {
+    if (!choice.portName.trimmed().isEmpty() || !choice.soundFont.trimmed().isEmpty() || choice.gain ||
+        choice.periodSize || choice.periods) {
         port_ = makePort_(choice);
         midi_.setPort(*port_);
     }

@@ -4,7 +4,7 @@
 #include <fluidsynth.h>
 #include <pthread.h>
 #include <pulse/error.h>
-#include <pulse/simple.h>
+#include <pulse/pulseaudio.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,8 +25,6 @@
 namespace {
 
 constexpr int kSampleRate = 44100;
-constexpr int kPeriodSize = 64;
-constexpr int kPeriods = 2;  // about 3 ms of output buffer
 
 // FluidSynth reports failures through its log; its errors go to standard
 // error, and the port keeps the last one of an open to say why it failed and
@@ -68,6 +66,11 @@ void describeTheClient() {
     }
 }
 
+// Below this (-100 dBFS) the output is silent; after half a second of silence
+// with no voice left the synthesizer rests.
+constexpr float kSilence = 1e-5f;
+constexpr int kSilenceBeforeRest = kSampleRate / 2;
+
 // How fast the limiter gives back its gain after a peak: 200 ms.
 const float kLimiterRelease = std::exp(-1.0f / (0.2f * kSampleRate));
 
@@ -75,83 +78,172 @@ const float kLimiterRelease = std::exp(-1.0f / (0.2f * kSampleRate));
 
 // The output to PulseAudio (or PipeWire's PulseAudio server): a playback
 // stream of the program's own, named "Vemo Piano And Drum" (FluidSynth's
-// driver would call it "FluidSynth output"). One thread renders a period at a
-// time through the same callback FluidSynth's drivers call and writes it; the
-// write blocks while the server's buffer is full, which paces the thread.
+// driver would call it "FluidSynth output"). The stream asks for `periods`
+// periods of `periodSize` frames in all and for one period at a time; the
+// client library's own thread renders each request through the same callback
+// FluidSynth's drivers call, so one thread wakes once a period. With three
+// periods or more the server keeps a period or so in the sink and the rest in
+// the stream; two leave the sink nothing and make the server wake far more.
 class PulseOutput {
 public:
-    PulseOutput(fluid_audio_func_t render, void* data) : render_(render), data_(data) {}
+    PulseOutput(fluid_audio_func_t render, void* data, int periodSize, int periods)
+        : render_(render), data_(data), periodSize_(periodSize), periods_(periods),
+          left_(periodSize), right_(periodSize) {}
     ~PulseOutput() {
-        running_ = false;
-        if (thread_.joinable()) thread_.join();
-        if (pa_) pa_simple_free(pa_);
+        if (loop_) pa_threaded_mainloop_stop(loop_);
+        if (stream_) {
+            pa_stream_set_state_callback(stream_, nullptr, nullptr);
+            pa_stream_set_write_callback(stream_, nullptr, nullptr);
+            pa_stream_disconnect(stream_);
+            pa_stream_unref(stream_);
+        }
+        if (context_) {
+            pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+        }
+        if (loop_) pa_threaded_mainloop_free(loop_);
     }
 
     // Connects and starts playing; on failure says why in `why`.
     bool start(QString& why) {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 2};
-        pa_buffer_attr attr;
-        attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = static_cast<uint32_t>(kPeriods * kPeriodSize * 2 * sizeof(float));
-        attr.prebuf = static_cast<uint32_t>(-1);
-        attr.minreq = static_cast<uint32_t>(-1);
-        attr.fragsize = static_cast<uint32_t>(-1);
-        int error = 0;
-        pa_ = pa_simple_new(nullptr, "Vemo Piano And Drum", PA_STREAM_PLAYBACK, nullptr, "Vemo Piano And Drum", &spec,
-                            nullptr, &attr, &error);
-        if (!pa_) {
-            why = QString::fromLocal8Bit(pa_strerror(error));
+        loop_ = pa_threaded_mainloop_new();
+        if (!loop_) {
+            why = QStringLiteral("out of memory");
             return false;
         }
-        running_ = true;
-        thread_ = std::thread([this] { run(); });
-        // As FluidSynth does for its audio threads: real-time when allowed.
-        sched_param priority{};
-        priority.sched_priority = 60;
-        pthread_setschedparam(thread_.native_handle(), SCHED_FIFO, &priority);
-        return true;
+        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Vemo Piano And Drum");
+        if (!context_) {
+            why = QStringLiteral("out of memory");
+            return false;
+        }
+        pa_context_set_state_callback(context_, &PulseOutput::contextState, this);
+        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
+            pa_threaded_mainloop_start(loop_) < 0) {
+            why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
+            return false;
+        }
+        pa_threaded_mainloop_lock(loop_);
+        const bool ok = connect(why);
+        pa_threaded_mainloop_unlock(loop_);
+        return ok;
     }
 
-    // Set by the output thread when the server stopped taking the sound.
+    // Set when the server stopped taking the sound.
     bool lost() const { return lost_.load(std::memory_order_acquire); }
 
 private:
-    void run() {
-        std::vector<float> left(kPeriodSize), right(kPeriodSize), frames(2 * kPeriodSize);
-        while (running_) {
-            std::fill(left.begin(), left.end(), 0.0f);
-            std::fill(right.begin(), right.end(), 0.0f);
-            float* out[2] = {left.data(), right.data()};
-            render_(data_, kPeriodSize, 0, nullptr, 2, out);
-            for (int i = 0; i < kPeriodSize; ++i) {
-                frames[2 * i] = left[i];
-                frames[2 * i + 1] = right[i];
+    // With the loop locked.
+    bool connect(QString& why) {
+        for (;;) {
+            const pa_context_state_t state = pa_context_get_state(context_);
+            if (state == PA_CONTEXT_READY) break;
+            if (!PA_CONTEXT_IS_GOOD(state)) {
+                why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
+                return false;
             }
-            int error = 0;
-            if (pa_simple_write(pa_, frames.data(), frames.size() * sizeof(float), &error) < 0) {
-                std::fprintf(stderr, "vemo-piano: the sound server stopped taking the sound: %s\n", pa_strerror(error));
-                lost_.store(true, std::memory_order_release);
-                return;
+            pa_threaded_mainloop_wait(loop_);
+        }
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 2};
+        stream_ = pa_stream_new(context_, "Vemo Piano And Drum", &spec, nullptr);
+        if (!stream_) {
+            why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
+            return false;
+        }
+        pa_stream_set_state_callback(stream_, &PulseOutput::streamState, this);
+        pa_stream_set_write_callback(stream_, &PulseOutput::writable, this);
+        const auto period = static_cast<uint32_t>(periodSize_ * kFrameBytes);
+        pa_buffer_attr attr;
+        attr.maxlength = static_cast<uint32_t>(-1);
+        attr.tlength = static_cast<uint32_t>(periods_) * period;
+        attr.prebuf = static_cast<uint32_t>(-1);
+        attr.minreq = period;
+        attr.fragsize = static_cast<uint32_t>(-1);
+        if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+            why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
+            return false;
+        }
+        for (;;) {
+            const pa_stream_state_t state = pa_stream_get_state(stream_);
+            if (state == PA_STREAM_READY) return true;
+            if (!PA_STREAM_IS_GOOD(state)) {
+                why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
+                return false;
             }
+            pa_threaded_mainloop_wait(loop_);
         }
     }
 
+    static void contextState(pa_context* c, void* self) {
+        auto* out = static_cast<PulseOutput*>(self);
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(c))) out->fail(pa_context_errno(c));
+        pa_threaded_mainloop_signal(out->loop_, 0);
+    }
+
+    static void streamState(pa_stream* s, void* self) {
+        auto* out = static_cast<PulseOutput*>(self);
+        if (!PA_STREAM_IS_GOOD(pa_stream_get_state(s))) out->fail(pa_context_errno(out->context_));
+        pa_threaded_mainloop_signal(out->loop_, 0);
+    }
+
+    // Once the stream played: the server went away or dropped it.
+    void fail(int error) {
+        if (!stream_ || pa_stream_get_state(stream_) == PA_STREAM_CREATING) return;
+        if (lost_.exchange(true, std::memory_order_acq_rel)) return;
+        std::fprintf(stderr, "vemo-piano: the sound server stopped taking the sound: %s\n", pa_strerror(error));
+    }
+
+    // The server wants `bytes` more: render them a period at a time.
+    static void writable(pa_stream* s, size_t bytes, void* self) {
+        auto* out = static_cast<PulseOutput*>(self);
+        if (!out->prioritySet_) {
+            // As FluidSynth does for its audio threads: real-time when allowed.
+            out->prioritySet_ = true;
+            sched_param priority{};
+            priority.sched_priority = 60;
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+        }
+        while (bytes >= kFrameBytes) {
+            const int frames = static_cast<int>(std::min<size_t>(bytes / kFrameBytes, size_t(out->periodSize_)));
+            size_t size = static_cast<size_t>(frames) * kFrameBytes;
+            void* buffer = nullptr;
+            if (pa_stream_begin_write(s, &buffer, &size) < 0 || !buffer || size < kFrameBytes) return;
+            const int n = std::min(frames, static_cast<int>(size / kFrameBytes));
+            std::fill_n(out->left_.begin(), n, 0.0f);
+            std::fill_n(out->right_.begin(), n, 0.0f);
+            float* planes[2] = {out->left_.data(), out->right_.data()};
+            out->render_(out->data_, n, 0, nullptr, 2, planes);
+            auto* frames2 = static_cast<float*>(buffer);
+            for (int i = 0; i < n; ++i) {
+                frames2[2 * i] = out->left_[static_cast<size_t>(i)];
+                frames2[2 * i + 1] = out->right_[static_cast<size_t>(i)];
+            }
+            if (pa_stream_write(s, buffer, static_cast<size_t>(n) * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+            bytes -= static_cast<size_t>(n) * kFrameBytes;
+        }
+    }
+
+    static constexpr size_t kFrameBytes = 2 * sizeof(float);
     fluid_audio_func_t render_;
     void* data_;
-    pa_simple* pa_ = nullptr;
-    std::atomic<bool> running_{false};
+    int periodSize_;
+    int periods_;
+    std::vector<float> left_, right_;
+    bool prioritySet_ = false;  // the loop's thread only
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
     std::atomic<bool> lost_{false};
-    std::thread thread_;
 };
 
 namespace {
 
 // Maps the program's choices onto FluidSynth's settings.
-void configure(fluid_settings_t* s, double gain) {
+void configure(fluid_settings_t* s, double gain, int periodSize, int periods) {
     fluid_settings_setnum(s, "synth.gain", gain);
     fluid_settings_setnum(s, "synth.sample-rate", kSampleRate);
-    fluid_settings_setint(s, "audio.period-size", kPeriodSize);
-    fluid_settings_setint(s, "audio.periods", kPeriods);
+    fluid_settings_setint(s, "audio.period-size", periodSize);
+    fluid_settings_setint(s, "audio.periods", periods);
     fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(s, "synth.cpu-cores", 1);
     fluid_settings_setstr(s, "audio.pulseaudio.media-role", "music");
@@ -160,9 +252,12 @@ void configure(fluid_settings_t* s, double gain) {
 
 }  // namespace
 
-FluidSynthPort::FluidSynthPort(QString soundFont, std::optional<double> gain)
+FluidSynthPort::FluidSynthPort(QString soundFont, std::optional<double> gain, std::optional<int> periodSize,
+                               std::optional<int> periods)
     : soundFont_(std::move(soundFont)),
-      gain_(gain && std::isfinite(*gain) ? std::clamp(*gain, 0.0, kMaxGain) : kDefaultGain) {}
+      gain_(gain && std::isfinite(*gain) ? std::clamp(*gain, 0.0, kMaxGain) : kDefaultGain),
+      periodSize_(periodSize ? std::clamp(*periodSize, kMinPeriodSize, kMaxPeriodSize) : kDefaultPeriodSize),
+      periods_(periods ? std::clamp(*periods, kMinPeriods, kMaxPeriods) : kDefaultPeriods) {}
 
 FluidSynthPort::~FluidSynthPort() { release(); }
 
@@ -181,7 +276,7 @@ QString FluidSynthPort::systemSoundFont() {
 
 QString FluidSynthPort::soundFontPath() const { return soundFont_.isEmpty() ? systemSoundFont() : soundFont_; }
 
-double FluidSynthPort::bufferMilliseconds() const { return 1000.0 * kPeriodSize * kPeriods / kSampleRate; }
+double FluidSynthPort::bufferMilliseconds() const { return 1000.0 * periodSize_ * periods_ / kSampleRate; }
 
 void FluidSynthPort::loadFailed(uint32_t result, const QString& why) {
     if (soundFontFd_ >= 0) ::close(soundFontFd_);
@@ -198,6 +293,14 @@ void FluidSynthPort::loadFailed(uint32_t result, const QString& why) {
 // clips however high the master level is.
 int FluidSynthPort::render(void* data, int frames, int nfx, float* fx[], int nout, float* out[]) {
     auto* self = static_cast<FluidSynthPort*>(data);
+    // No voice sounds and the last one's reverb has died away: the output is
+    // silence, and the synthesizer need not compute it. A note-on makes a
+    // voice at once, so the next period renders it.
+    if (self->silentFrames_ >= kSilenceBeforeRest && fluid_synth_get_active_voice_count(self->synth_) == 0) {
+        for (int c = 0; c < nout; ++c) std::fill_n(out[c], frames, 0.0f);
+        for (int c = 0; c < nfx; ++c) std::fill_n(fx[c], frames, 0.0f);
+        return FLUID_OK;
+    }
     int result;
     if (nfx == 0 && nout >= 2) {
         float* effects[4] = {out[0], out[1], out[0], out[1]};
@@ -206,14 +309,17 @@ int FluidSynthPort::render(void* data, int frames, int nfx, float* fx[], int nou
         result = fluid_synth_process(self->synth_, frames, nfx, fx, nout, out);
     }
     float g = self->limiterGain_;
+    float loudest = 0.0f;
     for (int i = 0; i < frames; ++i) {
         float peak = 0.0f;
         for (int c = 0; c < nout; ++c) peak = std::max(peak, std::fabs(out[c][i]));
+        loudest = std::max(loudest, peak);
         g = 1.0f - (1.0f - g) * kLimiterRelease;
         if (peak * g > kCeiling) g = kCeiling / peak;
         for (int c = 0; c < nout; ++c) out[c][i] *= g;
     }
     self->limiterGain_ = g;
+    self->silentFrames_ = loudest < kSilence ? std::min(self->silentFrames_ + frames, kSilenceBeforeRest) : 0;
     return result;
 }
 
@@ -286,7 +392,7 @@ void FluidSynthPort::load(const QByteArray& path, const QString& shownPath, int 
         result = midiresult::kNoMemory;
         why = QStringLiteral("FluidSynth's settings could not be made");
     } else {
-        configure(settings, gain_);
+        configure(settings, gain_, periodSize_, periods_);
         synth = new_fluid_synth(settings);
         if (!synth) {
             result = midiresult::kNoMemory;
@@ -355,7 +461,8 @@ uint32_t FluidSynthPort::openOutput() {
     bool busy = false;
     QStringList why;
     limiterGain_ = 1.0f;
-    auto pulse = std::make_unique<PulseOutput>(&FluidSynthPort::render, this);
+    silentFrames_ = 0;
+    auto pulse = std::make_unique<PulseOutput>(&FluidSynthPort::render, this, periodSize_, periods_);
     QString pulseWhy;
     if (pulse->start(pulseWhy)) {
         pulse_ = std::move(pulse);
@@ -366,6 +473,7 @@ uint32_t FluidSynthPort::openOutput() {
     for (const char* name : {"alsa", "jack"}) {
         lastError.clear();
         limiterGain_ = 1.0f;
+        silentFrames_ = 0;
         fluid_settings_setstr(settings_, "audio.driver", name);
         driver_ = new_fluid_audio_driver2(settings_, &FluidSynthPort::render, this);
         if (driver_) {

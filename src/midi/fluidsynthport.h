@@ -38,8 +38,25 @@ public:
     // Peaks of the output never go above this (-1.5 dBFS).
     static constexpr float kCeiling = 0.8414f;
 
-    // `gain` is brought into 0..10; unset gives kDefaultGain.
-    explicit FluidSynthPort(QString soundFont = QString(), std::optional<double> gain = std::nullopt);
+    // The output buffer when none is given: four periods of 512 frames (46 ms
+    // in all, about a period of it in the server's sink). A key sounds about
+    // 30 ms after the press, as soon as with VMPK at the same buffer and twice
+    // as soon as with VMPK's default, at half its idle CPU and with no gaps in
+    // a held note on a busy machine (bench/output). Smaller periods wake the
+    // synthesizer more often; two periods leave the sink nothing, and the
+    // server then wakes many times a period.
+    static constexpr int kDefaultPeriodSize = 512;
+    static constexpr int kDefaultPeriods = 4;
+    static constexpr int kMinPeriodSize = 64;  // FluidSynth's own drivers take no less
+    static constexpr int kMaxPeriodSize = 4096;
+    static constexpr int kMinPeriods = 2;
+    static constexpr int kMaxPeriods = 8;
+
+    // `gain` is brought into 0..10; unset gives kDefaultGain. `periodSize`
+    // (frames) and `periods` are brought into their ranges above; unset gives
+    // the defaults.
+    explicit FluidSynthPort(QString soundFont = QString(), std::optional<double> gain = std::nullopt,
+                            std::optional<int> periodSize = std::nullopt, std::optional<int> periods = std::nullopt);
     ~FluidSynthPort() override;
 
     bool prepare(uint8_t program, std::function<void()> ready) override;
@@ -50,6 +67,8 @@ public:
     bool outputLost() const override;
 
     double gain() const { return gain_; }
+    int periodSize() const { return periodSize_; }
+    int periods() const { return periods_; }
 
     // True while the sound output is open (from a successful open to close).
     bool isOpen() const { return driver_ != nullptr || pulse_ != nullptr; }
@@ -76,6 +95,8 @@ private:
 
     QString soundFont_;
     double gain_;
+    int periodSize_;
+    int periods_;
     QString error_;
     QString driverName_;
     float limiterGain_ = 1.0f;  // touched by the audio thread only while the driver runs
@@ -90,6 +111,7 @@ private:
     std::function<void()> whenLoaded_;    // called by the loading thread as it ends
     std::thread loader_;
     bool failureReported_ = false;        // the failed load was answered to an open()
+    int silentFrames_ = 0;      // the same: how long the output has been silent
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int soundFontFd_ = -1;  // the SoundFont, read through /proc/self/fd while the synth lives

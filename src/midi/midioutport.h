@@ -52,12 +52,15 @@ public:
 
 // Where the sound goes: an empty port name is the embedded synthesizer (with
 // `soundFont`, or the system's General MIDI SoundFont when empty, played at
-// `gain`, or the synthesizer's default level when unset); any other name is
-// an external MIDI port.
+// `gain`, or the synthesizer's default level when unset, through an output
+// buffer of `periods` periods of `periodSize` frames, or the synthesizer's
+// defaults when unset); any other name is an external MIDI port.
 struct MidiOutChoice {
     QString portName;
     QString soundFont;
     std::optional<double> gain;
+    std::optional<int> periodSize = std::nullopt;
+    std::optional<int> periods = std::nullopt;
 };
 
 std::unique_ptr<MidiOutPort> makeMidiOutPort(const MidiOutChoice& choice);

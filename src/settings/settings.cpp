@@ -23,15 +23,31 @@ const QString kKeyType = QStringLiteral("Key Type");
 const QString kPort = QStringLiteral("Port");
 const QString kSoundFont = QStringLiteral("SoundFont");
 const QString kGain = QStringLiteral("Gain");
+const QString kPeriodSize = QStringLiteral("Period Size");
+const QString kPeriods = QStringLiteral("Periods");
 
 const QString kDefaultInstrument = QStringLiteral("Acoustic Grand Piano");
 constexpr int kInstrumentNameLength = 31;
 constexpr double kMaxGain = 10.0;  // FluidSynth's synth.gain goes up to 10
+// The synthesizer's output buffer: frames per period and periods.
+constexpr int kMinPeriodSize = 64;
+constexpr int kMaxPeriodSize = 4096;
+constexpr int kMinPeriods = 2;
+constexpr int kMaxPeriods = 8;
 
 QString padKey(int pad) { return QStringLiteral("Key ") + QString::number(pad); }
 
 int readClamped(const SecureFile& file, const QString& key, int defaultValue, int low, int high) {
     return std::clamp(file.readInteger(kMainSection, key, defaultValue), low, high);
+}
+
+// A whole number of the "MIDI OUT" section brought into low..high; empty or
+// not a whole number: nothing (the synthesizer's default).
+std::optional<int> readOptionalCount(const SecureFile& file, const QString& key, int low, int high) {
+    bool isNumber = false;
+    const qlonglong value = file.readString(kMidiOutSection, key, QString()).trimmed().toLongLong(&isNumber);
+    if (!isNumber) return std::nullopt;
+    return static_cast<int>(std::clamp<qlonglong>(value, low, high));
 }
 
 // 0 stays 0, any other number is 1.
@@ -90,6 +106,8 @@ MidiOutChoice loadSettings(const AppPaths& paths, const InstrumentCatalogue& cat
     bool isNumber = false;
     const double gain = file.readString(kMidiOutSection, kGain, QString()).trimmed().toDouble(&isNumber);
     if (isNumber && std::isfinite(gain)) choice.gain = std::clamp(gain, 0.0, kMaxGain);
+    choice.periodSize = readOptionalCount(file, kPeriodSize, kMinPeriodSize, kMaxPeriodSize);
+    choice.periods = readOptionalCount(file, kPeriods, kMinPeriods, kMaxPeriods);
     return choice;
 }
 
@@ -113,5 +131,7 @@ bool saveSettings(const AppPaths& paths, const AppState& state, const DrumPadTab
     if (!file.hasKey(kMidiOutSection, kPort)) file.writeString(kMidiOutSection, kPort, QString());
     if (!file.hasKey(kMidiOutSection, kSoundFont)) file.writeString(kMidiOutSection, kSoundFont, QString());
     if (!file.hasKey(kMidiOutSection, kGain)) file.writeString(kMidiOutSection, kGain, QString());
+    if (!file.hasKey(kMidiOutSection, kPeriodSize)) file.writeString(kMidiOutSection, kPeriodSize, QString());
+    if (!file.hasKey(kMidiOutSection, kPeriods)) file.writeString(kMidiOutSection, kPeriods, QString());
     return file.save();
 }

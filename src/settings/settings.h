@@ -20,8 +20,9 @@
 // end; text that is not a number gives the default. A name that matches no
 // instrument gives "Acoustic Grand Piano" (program 0). Returns the sound
 // output from the "MIDI OUT" section (empty fields: the embedded synthesizer
-// with the system's SoundFont at its default level; "Gain" is brought into
-// 0..10, and text that is not a number gives the default level).
+// with the system's SoundFont at its default level and output buffer; "Gain"
+// is brought into 0..10, "Period Size" into 64..4096 frames and "Periods"
+// into 2..8; text that is not a number gives the default).
 MidiOutChoice loadSettings(const AppPaths& paths, const InstrumentCatalogue& catalogue, AppState& state,
                            DrumPadTable& drumPads, QString& instrumentName);
 

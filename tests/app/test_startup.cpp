@@ -133,6 +133,28 @@ TEST_F(Startup, GainAloneInTheSettingsReachesTheSynthesizer) {
     EXPECT_DOUBLE_EQ(*made.back().gain, 0.5);
 }
 
+TEST_F(Startup, PeriodSizeAndPeriodsAloneInTheSettingsReachTheSynthesizer) {
+    const struct {
+        const char* lines;
+        std::optional<int> periodSize, periods;
+    } cases[] = {
+        {"Period Size=1024\n", 1024, std::nullopt},
+        {"Periods=4\n", std::nullopt, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        writeSettings(QByteArray("[MIDI OUT]\nPort=\nSoundFont=\nGain=\n") + c.lines);
+        std::vector<MidiOutChoice> made;
+        frmpiano w(folders.paths(), dialogs, [&made](const MidiOutChoice& c) {
+            made.push_back(c);
+            return std::make_unique<RecordingPort>();
+        });
+        ASSERT_FALSE(made.empty());
+        EXPECT_EQ(made.back().periodSize, c.periodSize) << "the port the power switch opens has the default buffer";
+        EXPECT_EQ(made.back().periods, c.periods);
+    }
+}
+
 TEST_F(Startup, AMissingSoundFontGivesThePowerSwitchError) {
     writeSettings("[MIDI OUT]\nSoundFont=/nonexistent/none.sf2\n");
     start(true);

@@ -42,6 +42,37 @@ TEST(SynthSound, NoteSixtyNineSoundsAt440HzAndStopsAtPowerOff) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST(SynthSound, ANoteAfterTheSynthesizerRestedSoundsAtOnce) {
+    // Once nothing has sounded for half a second the synthesizer stops
+    // computing silence; the next note must still start within the buffer.
+    AppState state;
+    ScriptedDialogs dialogs;
+    FluidSynthPort port;
+    MidiDrum midi(state, dialogs, port);
+    ASSERT_EQ(midi.openMidiPort(), 0u);
+    MonitorCapture capture;
+    ASSERT_TRUE(capture.start());
+    for (int i = 0; i < 2; ++i) {
+        QTest::qWait(1500);  // at rest: silent for more than half a second
+        midi.sendChannelMessage(144, 0, 69, 110);
+        QTest::qWait(700);
+        midi.sendChannelMessage(128, 0, 69, 0);
+    }
+    const auto heard = capture.stop();
+    midi.closeMidiPort();
+    // Both notes: the stretch of each from 0.2 s to 0.6 s after its key.
+    ASSERT_GT(heard.size(), static_cast<size_t>(4.4 * MonitorCapture::kRate));
+    for (double at : {1.5, 3.7}) {
+        SCOPED_TRACE(at);
+        const auto from = tail(heard, at + 0.2);
+        const std::vector<float> note(from.begin(), from.begin() + static_cast<long>(0.4 * MonitorCapture::kRate));
+        EXPECT_GT(rms(note), kAudibleRms);
+        EXPECT_NEAR(dominantFrequency(note), 440.0, 440.0 * 0.03);
+        const auto before = tail(heard, at - 0.5);
+        EXPECT_LT(rms(std::vector<float>(before.begin(), before.begin() + MonitorCapture::kRate / 4)), kSilentRms);
+    }
+}
+
 // What the sink hears (both channels) while `play` sends its notes through
 // the port that `choice` makes, from power ON to 1.2 s later.
 double peakOf(const MidiOutChoice& choice, const std::function<void(MidiDrum&)>& play) {
@@ -137,6 +168,65 @@ TEST(SynthSound, TheSoundServerShowsTheProgramsNameAndIcon) {
     EXPECT_TRUE(streams[0].contains(QStringLiteral("application.icon_name = \"vemo-piano\"")));
     EXPECT_TRUE(streams[0].contains(QStringLiteral("media.role = \"music\"")));
     EXPECT_TRUE(ourStreams().isEmpty()) << "power OFF ends the stream";
+}
+
+// The "Buffer Latency" the server reports for a stream, in milliseconds; -1
+// when it shows none.
+double bufferLatencyMs(const QStringList& stream) {
+    for (const QString& line : stream) {
+        if (!line.startsWith(QStringLiteral("Buffer Latency:"))) continue;
+        return line.section(QLatin1Char(' '), 2, 2).toDouble() / 1000.0;
+    }
+    return -1.0;
+}
+
+TEST(SynthSound, PeriodSizeAndPeriodsInTheSettingsSetTheStreamsBuffer) {
+    const double defaultMs = 1000.0 * FluidSynthPort::kDefaultPeriodSize * FluidSynthPort::kDefaultPeriods / 44100.0;
+    struct Case {
+        const char* lines;  // in [MIDI OUT]
+        double bufferMs;    // periods x period size
+    };
+    const Case cases[] = {
+        {"Period Size=2048\nPeriods=4\n", 1000.0 * 2048 * 4 / 44100.0},
+        {"Period Size=\nPeriods=\n", defaultMs},
+        {"Period Size=lots\nPeriods=-3\n", 1000.0 * FluidSynthPort::kDefaultPeriodSize * 2 / 44100.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        TestFolders folders;
+        QFile cfg(folders.paths().settingsFile());
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write(QByteArray("[MIDI OUT]\nPort=\nSoundFont=\nGain=\n") + c.lines);
+        cfg.close();
+        AppState state;
+        DrumPadTable pads;
+        buildDrumPads(pads);
+        QString instrument;
+        const auto port = makeMidiOutPort(loadSettings(folders.paths(), buildInstrumentCatalogue(), state, pads, instrument));
+        const auto* synth = dynamic_cast<const FluidSynthPort*>(port.get());
+        ASSERT_NE(synth, nullptr);
+        EXPECT_NEAR(synth->bufferMilliseconds(), c.bufferMs, 0.01);
+
+        ScriptedDialogs dialogs;
+        MidiDrum midi(state, dialogs, *port);
+        ASSERT_EQ(midi.openMidiPort(), 0u) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+        MonitorCapture capture;
+        ASSERT_TRUE(capture.start());
+        midi.sendChannelMessage(144, 0, 69, 110);
+        QTest::qWait(900);
+        // The server holds what the port queued: at least one period, never
+        // more than all of them (and its own few milliseconds).
+        const QList<QStringList> streams = ourStreams();
+        const auto note = capture.stop();
+        midi.closeMidiPort();
+        ASSERT_EQ(streams.size(), 1);
+        const double held = bufferLatencyMs(streams[0]);
+        std::printf("asked %.1f ms, the server holds %.1f ms\n", c.bufferMs, held);
+        EXPECT_GE(held, c.bufferMs / (c.bufferMs > 100 ? 4 : 8)) << streams[0].join(QLatin1Char('\n')).toStdString();
+        EXPECT_LE(held, c.bufferMs + 5.0);
+        EXPECT_GT(rms(tail(note, 0.4)), kAudibleRms);
+        EXPECT_NEAR(dominantFrequency(tail(note, 0.4)), 440.0, 440.0 * 0.03);
+    }
 }
 
 }  // namespace

@@ -155,7 +155,9 @@ TEST(SecureFile, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting) {
                "[MIDI OUT]\r\n"
                "Port=\r\n"
                "SoundFont=\r\n"
-               "Gain=\r\n";
+               "Gain=\r\n"
+               "Period Size=\r\n"
+               "Periods=\r\n";
     };
     TestFolders folders;
     const AppPaths paths = folders.paths();

@@ -42,7 +42,9 @@ const QByteArray kDefaultFile =
     "[MIDI OUT]\n"
     "Port=\n"
     "SoundFont=\n"
-    "Gain=\n";
+    "Gain=\n"
+    "Period Size=\n"
+    "Periods=\n";
 
 const uint8_t kDefaultSounds[kDrumPadCount] = {13, 14, 15, 8, 20, 22, 7, 1, 5, 9, 2, 11, 19, 43, 30, 42};
 
@@ -90,6 +92,8 @@ TEST(Settings, FirstStartWritesTheDefaultFile) {
     EXPECT_TRUE(s.output.portName.isEmpty());
     EXPECT_TRUE(s.output.soundFont.isEmpty());
     EXPECT_FALSE(s.output.gain.has_value());
+    EXPECT_FALSE(s.output.periodSize.has_value());
+    EXPECT_FALSE(s.output.periods.has_value());
 
     ASSERT_TRUE(save(folders, s));
     EXPECT_EQ(readBytes(cfg(folders)), kDefaultFile);
@@ -297,6 +301,52 @@ TEST(Settings, GainIsTheSynthesizersLevelFromZeroToTen) {
     }
 }
 
+TEST(Settings, PeriodSizeAndPeriodsSetTheSynthesizersBuffer) {
+    struct Case {
+        const char* line;  // the line in [MIDI OUT], or nullptr for none
+        const char* key;
+        std::optional<int> value;
+    };
+    const Case cases[] = {
+        {nullptr, "Period Size=", std::nullopt},
+        {"Period Size=", "Period Size=", std::nullopt},
+        {"Period Size= ", "Period Size=", std::nullopt},
+        {"Period Size=512", "Period Size=", 512},
+        {"Period Size= 128 ", "Period Size=", 128},
+        {"Period Size=64", "Period Size=", 64},
+        {"Period Size=63", "Period Size=", 64},
+        {"Period Size=0", "Period Size=", 64},
+        {"Period Size=-256", "Period Size=", 64},
+        {"Period Size=4096", "Period Size=", 4096},
+        {"Period Size=4097", "Period Size=", 4096},
+        {"Period Size=99999999999999999999", "Period Size=", std::nullopt},
+        {"Period Size=256.5", "Period Size=", std::nullopt},
+        {"Period Size=0x100", "Period Size=", std::nullopt},
+        {"Period Size=big", "Period Size=", std::nullopt},
+        {nullptr, "Periods=", std::nullopt},
+        {"Periods=", "Periods=", std::nullopt},
+        {"Periods=3", "Periods=", 3},
+        {"Periods=1", "Periods=", 2},
+        {"Periods=8", "Periods=", 8},
+        {"Periods=9", "Periods=", 8},
+        {"Periods=two", "Periods=", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : c.key);
+        TestFolders folders;
+        writeBytes(cfg(folders), QByteArray("[MIDI OUT]\nPort=\n") + (c.line ? QByteArray(c.line) + "\n" : ""));
+        const Started s = start(folders);
+        const bool size = QByteArray(c.key) == "Period Size=";
+        const std::optional<int> got = size ? s.output.periodSize : s.output.periods;
+        EXPECT_EQ(got, c.value);
+        EXPECT_FALSE((size ? s.output.periods : s.output.periodSize).has_value());
+        // A save keeps what the user wrote, and adds the key, empty, when it is missing.
+        ASSERT_TRUE(save(folders, s));
+        const QByteArray written = readBytes(cfg(folders));
+        EXPECT_NE(written.indexOf("\n" + QByteArray(c.line ? c.line : c.key) + "\n"), -1) << written.constData();
+    }
+}
+
 TEST(Settings, BrokenFilesStartWithDefaultsAndAreRepaired) {
     QByteArray junk;
     for (int i = 0; i < 8192; ++i) junk.append(static_cast<char>((i * 131 + 7) % 256));
@@ -406,6 +456,8 @@ TEST(Settings, OtherSectionsKeysAndCommentsSurviveASave) {
         "Port=My Synth:0\r\n"
         "SoundFont=/home/me/sf2/Big Kit.sf2\r\n"
         "Gain=\r\n"
+        "Period Size=\r\n"
+        "Periods=\r\n"
         "\r\n"
         "[Zzz]\r\n"
         "last=line without end";
