@@ -319,13 +319,32 @@ std::function<void()> frmpiano::whenPortReady() {
 
 void frmpiano::portReady() {
     if (!powerPending_ || unloaded_) return;
+    const std::vector<KeyWhilePending> keys = std::move(keysWhilePending_);
     endPowerPending();
     switchPowerOn();
+    if (!state_.powerOn) return;
+    for (const KeyWhilePending& k : keys) {
+        if (!state_.powerOn) break;
+        if (k.down) {
+            Form_KeyDown(k.keyCode, k.shift);
+        } else {
+            Form_KeyUp(k.keyCode, k.shift);
+        }
+    }
 }
 
 void frmpiano::endPowerPending() {
     powerPending_ = false;
+    keysWhilePending_.clear();
     chkStatus->unsetCursor();
+}
+
+// A key played while the switch waits for the synthesizer: kept for the
+// moment the power comes ON (a few hundred at most; a cancelled ON drops them).
+bool frmpiano::keptUntilPowerOn(bool down, int keyCode, int shift) {
+    if (!powerPending_) return false;
+    if (keysWhilePending_.size() < 512) keysWhilePending_.push_back({down, keyCode, shift});
+    return true;
 }
 
 void frmpiano::chkStatus_Click() {
@@ -502,8 +521,11 @@ void frmpiano::SetActiveCmdBackColor(int index, bool active) {
     setBackColor(Command1[index], color);
 }
 
-void frmpiano::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (!state_.powerOn) return;
+void frmpiano::Form_KeyDown(int keyCode, int shift) {
+    if (!state_.powerOn) {
+        keptUntilPowerOn(true, keyCode, shift);
+        return;
+    }
     ShorCutKey(keyCode);
     for (int i = 0; i < kPianoKeyCount; ++i) {
         if (keyTable_[i].keyCode == keyCode) {
@@ -520,8 +542,11 @@ void frmpiano::Form_KeyDown(int keyCode, int /*shift*/) {
     }
 }
 
-void frmpiano::Form_KeyUp(int keyCode, int /*shift*/) {
-    if (!state_.powerOn) return;
+void frmpiano::Form_KeyUp(int keyCode, int shift) {
+    if (!state_.powerOn) {
+        keptUntilPowerOn(false, keyCode, shift);
+        return;
+    }
     for (int i = 0; i < kPianoKeyCount; ++i) {
         if (keyTable_[i].keyCode == keyCode) {
             keyTable_[i].pressed = false;

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/toolkit/appstate.h"
 #include "app/toolkit/paths.h"
@@ -167,6 +168,7 @@ private:
     std::function<void()> whenPortReady();
     void portReady();
     void endPowerPending();
+    bool keptUntilPowerOn(bool down, int keyCode, int shift);
     bool opensPopupMenu(const QWidget* w) const;
 
     AppPaths paths_;
@@ -186,6 +188,14 @@ private:
     SoundingNotes mouseNotes_;  // notes sounded by the mouse and its glide
     bool unloaded_ = false;
     bool powerPending_ = false;
+    // Keys that went down or up after the power switch was clicked and before
+    // the synthesizer was ready: they are played, in order, once the power is ON.
+    struct KeyWhilePending {
+        bool down;
+        int keyCode;
+        int shift;
+    };
+    std::vector<KeyWhilePending> keysWhilePending_;
 
     // A key release that may be half of an X11 repeat pair, held back a moment.
     struct PendingRelease {

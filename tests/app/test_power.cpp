@@ -76,20 +76,23 @@ protected:
 
 TEST_F(PowerWhileLoading, TheWindowWorksOnAndThePowerComesOnWhenTheLoadEnds) {
     startLoading();
+    window->chkReverb->setChecked(false);  // so that a key's release sends its note-off
     QTest::mouseClick(window->chkStatus, Qt::LeftButton);
     EXPECT_TRUE(window->powerPending());
     EXPECT_TRUE(window->chkStatus->isChecked()) << "the switch stays down";
     expectOff();
     EXPECT_EQ(loading->opens, 0);
 
-    // Meanwhile the window takes events: the drum volume moves, a key sounds
-    // nothing and asks for nothing.
+    // Meanwhile the window takes events: the drum volume moves; keys sound
+    // nothing yet and ask for nothing.
     QTest::qWait(50);
     window->scrVolDrum->setValue(90);
     EXPECT_EQ(window->state().drumVelocity, 90);
-    QTest::keyClick(window.get(), Qt::Key_Q);
+    QTest::keyClick(window.get(), Qt::Key_Shift);  // one octave up
+    QTest::keyPress(window.get(), Qt::Key_Q);
     EXPECT_TRUE(loading->sent.empty());
     EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(window->state().currentOctave, 0);
 
     loading->finishLoad();
     waitWhilePowerPending();
@@ -97,10 +100,19 @@ TEST_F(PowerWhileLoading, TheWindowWorksOnAndThePowerComesOnWhenTheLoadEnds) {
     EXPECT_EQ(window->chkStatus->text(), QStringLiteral("ON"));
     EXPECT_EQ(toolkit::backColor(window->chkStatus), 0x00FF00u);
     EXPECT_EQ(loading->opens, 1);
-    EXPECT_EQ(loading->sent, std::vector<MidiShortMessage>{0x000000C0u}) << "the program change of power ON";
+    // The keys played while the switch waited follow the program change of
+    // power ON, in their order: the octave goes up, then Q sounds an octave up
+    // and keeps sounding while it is held.
+    EXPECT_EQ(window->state().currentOctave, 1);
+    ASSERT_EQ(loading->sent.size(), 2u);
+    EXPECT_EQ(loading->sent[0], 0x000000C0u) << "the program change of power ON";
+    EXPECT_EQ(loading->sent[1] & 0xFFFFu, 0x4890u) << "Q's note-on, one octave up (note 72)";
     EXPECT_TRUE(window->waveRecorder->cmdWave[2]->isEnabled());
-    QTest::keyClick(window.get(), Qt::Key_Q);
-    EXPECT_EQ(loading->sent.size(), 2u) << "the key plays now";
+    QTest::keyRelease(window.get(), Qt::Key_Q);
+    // A release is held back a moment in case it is half of an X11 repeat pair.
+    for (int i = 0; i < 100 && loading->sent.size() < 3u; ++i) QTest::qWait(10);
+    ASSERT_EQ(loading->sent.size(), 3u) << "the key comes up now";
+    EXPECT_EQ(loading->sent[2], 0x4880u) << "its note-off";
 
     // Loaded: OFF and ON again open at once.
     QTest::mouseClick(window->chkStatus, Qt::LeftButton);
@@ -115,6 +127,7 @@ TEST_F(PowerWhileLoading, ASecondClickBeforeTheLoadEndsLeavesThePowerOff) {
     startLoading();
     QTest::mouseClick(window->chkStatus, Qt::LeftButton);
     ASSERT_TRUE(window->powerPending());
+    QTest::keyClick(window.get(), Qt::Key_Q);  // played while waiting, then the ON is cancelled
     QTest::mouseClick(window->chkStatus, Qt::LeftButton);
     EXPECT_FALSE(window->powerPending());
     EXPECT_FALSE(window->chkStatus->isChecked());
@@ -123,6 +136,11 @@ TEST_F(PowerWhileLoading, ASecondClickBeforeTheLoadEndsLeavesThePowerOff) {
     expectOff();
     EXPECT_EQ(loading->opens, 0);
     EXPECT_FALSE(window->waveRecorder->cmdWave[2]->isEnabled());
+
+    // The next ON plays nothing of what was typed before the cancel.
+    QTest::mouseClick(window->chkStatus, Qt::LeftButton);
+    EXPECT_TRUE(window->state().powerOn);
+    EXPECT_EQ(loading->sent, std::vector<MidiShortMessage>{0x000000C0u});
 }
 
 TEST_F(PowerWhileLoading, ALoadThatFailsShowsTheBoxAndTheSwitchComesUp) {
