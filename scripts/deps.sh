@@ -28,6 +28,8 @@ run=(
   libsndfile1-dev
   # the sound server's client library: the synthesizer's stream and the wave recorder's capture
   libpulse-dev
+  # the font configuration, read on a thread of its own while the program starts
+  libfontconfig-dev
 )
 test=(
   libgtest-dev
