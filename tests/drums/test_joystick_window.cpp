@@ -101,6 +101,20 @@ TEST_F(JoystickWindow, AReleaseHeldBackByAPadKeyHappensWhenTheKeyComesUp) {
     EXPECT_EQ(backColor(window->cmdDrum[0]), kIdle);
 }
 
+// The joystick's thread strikes with the pad's sound and the drum volume of
+// the moment, as a key or the mouse would.
+TEST_F(JoystickWindow, AStrikePlaysThePadsSoundAtTheDrumVolumeSetLast) {
+    powerOn();
+    window->scrVolDrum->setValue(101);
+    window->drumPads()[4].soundIndex = 3;  // note 38
+    window->FillDrumCaption();
+    takeSent();
+    ASSERT_TRUE(stick.setButton(1, true));
+    ASSERT_TRUE(padShows(4, kStruck));
+    QTest::qWait(30);
+    EXPECT_EQ(takeSent(), std::vector<MidiShortMessage>{noteOn(9, 38, 101)});
+}
+
 // A recording made with joystick strikes holds each strike once, in the order
 // struck, although the joystick's thread sent them.
 TEST_F(JoystickWindow, ARecordingHoldsEachStrikeOnceInOrder) {
