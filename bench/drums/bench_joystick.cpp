@@ -16,8 +16,12 @@
 //                                 from just before SDL_JoystickSetVirtualButton
 //                                 to the note-on reaching the port's send(),
 //                                 measured on one clock. D=1 the 1 ms timer
-//                                 poll, D=2 the main window. B busy-loop
+//                                 poll, D=2 the main window, whose joystick
+//                                 thread sends the note-on itself. B busy-loop
 //                                 processes run beside it (4 = two per core).
+//                                 Run it once more without CAP_SYS_NICE and
+//                                 with `ulimit -r 0` to see the joystick
+//                                 thread without its real-time priority.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -282,6 +282,16 @@ void frmpiano::Form_Load() {
         if (open) tmrJoy_Timer();
     });
     connect(&joystick_, &Joystick::changed, this, [this] { tmrJoy_Timer(); });
+    // The joystick's thread sends a strike's note-on itself while the power
+    // is ON; the rest of the strike (colour, recording) comes here with the reading.
+    joystick_.setStrikeSender([this](int pad) {
+        switch (midi_.sendFromDevice(joyStrikes_[pad].load(std::memory_order_relaxed))) {
+            case MidiDrum::DeviceSend::Sent: return JoyStrikeSent::Yes;
+            case MidiDrum::DeviceSend::Failed: return JoyStrikeSent::Failed;
+            case MidiDrum::DeviceSend::Closed: break;
+        }
+        return JoyStrikeSent::No;
+    });
     QTimer::singleShot(0, &joystick_, [this] { joystick_.start(); });
 
     // The loaded values go into the controls; each handler runs when the value changes.
@@ -302,6 +312,7 @@ void frmpiano::Form_Load() {
 
 void frmpiano::FillDrumCaption() {
     for (int i = 0; i < kDrumPadCount; ++i) cmdDrum[i]->setText(drumCaption(drumPads_[i], drumSoundNames_));
+    updateJoyStrikes();
     saveSettings(paths_, state_, drumPads_, Command2->text());
 }
 
@@ -621,10 +632,21 @@ void frmpiano::strikePad(int index) {
     midi_.sendChannelMessage(s.status, s.channel, s.note, s.velocity);
 }
 
+void frmpiano::updateJoyStrikes() {
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        const DrumStrike s = drumStrike(drumPads_[i], state_.drumVelocity);
+        joyStrikes_[i].store(MidiDrum::pack(s.status, s.channel, s.note, s.velocity), std::memory_order_relaxed);
+    }
+}
+
 void frmpiano::tmrJoy_Timer() {
     joyRecheck_->stop();
     if (!joystick_.isOpen()) return;
     const JoyReading reading = joystick_.readJoystick();
+    // Strikes of this reading whose note-on the joystick's thread sent
+    // already: they are shown and recorded here, not sent again.
+    uint16_t sentByDevice = joystick_.takeSentStrikes();
+    const bool deviceSendFailed = joystick_.takeSendFailed();
     if (!state_.powerOn) {
         // The switch is ON and the output still opening: what is held strikes once it is open.
         const JoyReading atRest{0, joystick_.joyRestX, joystick_.joyRestY};
@@ -635,12 +657,28 @@ void frmpiano::tmrJoy_Timer() {
     view.drumMouseHeld = state_.drumMouseHeld;
     for (int i = 0; i < kDrumPadCount; ++i) view.idle[i] = toolkit::backColor(cmdDrum[i]) == kPadIdle;
     for (const JoyAction& a : joyPlay(reading, joystick_.joyRestX, joystick_.joyRestY, drumPads_, true, view)) {
-        if (a.strike) {
+        const uint16_t bit = uint16_t(1u << a.pad);
+        if (a.strike && (sentByDevice & bit)) {
+            sentByDevice &= uint16_t(~bit);
+            setPadColor(a.pad, true);
+            midi_.recordSent(joyStrikes_[a.pad].load(std::memory_order_relaxed));
+        } else if (a.strike) {
             strikePad(a.pad);
         } else {
             setPadColor(a.pad, false);
         }
     }
+    // A note-on the joystick's thread sent for an input this thread still
+    // took as held (its release came while the power was OFF): it sounded,
+    // so it is shown and recorded as a strike.
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        if (!(sentByDevice & (1u << i))) continue;
+        drumPads_[i].joyPressed = true;
+        view.idle[i] = false;
+        setPadColor(i, true);
+        midi_.recordSent(joyStrikes_[i].load(std::memory_order_relaxed));
+    }
+    if (deviceSendFailed) midi_.showSendError();
     // A pad key or the mouse keeps a released input's pad struck: the pad
     // goes idle as soon as they let go, as it would at the next reading.
     if (joyReleaseHeldBack(reading, joystick_.joyRestX, joystick_.joyRestY, drumPads_, view)) joyRecheck_->start();
@@ -818,7 +856,10 @@ void frmpiano::scrlVelocity_Change() { state_.pianoVelocity = static_cast<uint8_
 
 void frmpiano::scrlTone_Change() { state_.toneShift = static_cast<uint8_t>(scrlTone->value()); }
 
-void frmpiano::scrVolDrum_Change() { state_.drumVelocity = static_cast<uint8_t>(scrVolDrum->value()); }
+void frmpiano::scrVolDrum_Change() {
+    state_.drumVelocity = static_cast<uint8_t>(scrVolDrum->value());
+    updateJoyStrikes();
+}
 
 void frmpiano::Command2_Click() {
     if (!state_.powerOn) {

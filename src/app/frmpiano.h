@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
+
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -154,6 +156,7 @@ private:
     int drumPadIndex(const QObject* w) const;
     void strikePad(int index);
     void setPadColor(int index, bool struck);
+    void updateJoyStrikes();
     void startPianoNote(int index, SoundingNotes& source);
     bool stopPianoNote(int index, SoundingNotes& source, uint8_t velocity);
     void releaseMouseNotes(int first);
@@ -180,6 +183,9 @@ private:
     KeyTable keyTable_{};
     DrumPadTable drumPads_{};
     DrumSoundNames drumSoundNames_{};
+    // The note-on of each pad's strike, for the joystick's thread: kept by
+    // updateJoyStrikes whenever a pad's sound or the drum volume changes.
+    std::array<std::atomic<uint32_t>, kDrumPadCount> joyStrikes_{};
     Joystick joystick_;
     InstrumentCatalogue catalogue_{};
 

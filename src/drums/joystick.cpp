@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -24,15 +26,40 @@ bool anyPadKeyHeld(const DrumPadTable& drumPads) {
     return std::any_of(drumPads.begin(), drumPads.end(), [](const DrumPad& p) { return p.pressed; });
 }
 
+using PadMasks = std::array<int32_t, kDrumPadCount>;
+
 std::array<bool, kDrumPadCount> activeInputs(const JoyReading& reading, int32_t joyRestX, int32_t joyRestY,
-                                             const DrumPadTable& drumPads) {
+                                             const PadMasks& masks) {
     std::array<bool, kDrumPadCount> on{};
     on[0] = reading.y < joyRestY;
     on[1] = reading.y > joyRestY;
     on[2] = reading.x < joyRestX;
     on[3] = reading.x > joyRestX;
-    for (int i = 4; i < kDrumPadCount; ++i) on[i] = (reading.buttons & drumPads[i].joyButtonMask) != 0;
+    for (int i = 4; i < kDrumPadCount; ++i) on[i] = (reading.buttons & masks[i]) != 0;
     return on;
+}
+
+std::array<bool, kDrumPadCount> activeInputs(const JoyReading& reading, int32_t joyRestX, int32_t joyRestY,
+                                             const DrumPadTable& drumPads) {
+    PadMasks masks{};
+    for (int i = 0; i < kDrumPadCount; ++i) masks[i] = drumPads[i].joyButtonMask;
+    return activeInputs(reading, joyRestX, joyRestY, masks);
+}
+
+// Pads 4 .. 15 answer to buttons 1 .. 12.
+PadMasks padMasks() {
+    PadMasks masks{};
+    for (int i = 4; i < kDrumPadCount; ++i) masks[i] = joyButtonMask(i - 3);
+    return masks;
+}
+
+// A strike should not wait behind busy programs for a core: the thread asks
+// for a modest real-time priority, as the synthesizer's output does, and
+// runs as before when that is refused.
+void askForRealTime() {
+    sched_param param{};
+    param.sched_priority = 10;
+    [[maybe_unused]] const int refused = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
 // The virtual joystick has no device file to wait on: its changes wake the
@@ -125,7 +152,8 @@ bool joyReleaseHeldBack(const JoyReading& reading, int32_t joyRestX, int32_t joy
 // ---- the joystick's thread ---------------------------------------------------
 
 struct Joystick::Worker {
-    explicit Worker(Joystick* owner) : owner_(owner), stop_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    Worker(Joystick* owner, std::function<JoyStrikeSent(int)> send)
+        : owner_(owner), send_(std::move(send)), stop_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
         thread_ = std::thread([this] { run(); });
     }
     ~Worker() {
@@ -136,10 +164,24 @@ struct Joystick::Worker {
     }
 
     void run();
-    // Hands a reading to the owner's thread.
-    void post(const JoyReading& r) {
+    // Sends the strikes of a new reading (joyPlay's rules: an input that
+    // becomes active strikes once), then hands the reading to the owner's
+    // thread with what was sent.
+    void post(const JoyReading& r, const JoyReading& rest) {
+        const auto on = activeInputs(r, rest.x, rest.y, masks_);
+        uint16_t sent = 0;
+        bool failed = false;
+        for (int i = 0; i < kDrumPadCount; ++i) {
+            if (on[i] && !active_[i] && send_) {
+                const JoyStrikeSent result = send_(i);
+                if (result == JoyStrikeSent::Yes) sent |= uint16_t(1u << i);
+                if (result == JoyStrikeSent::Failed) failed = true;
+            }
+            active_[i] = on[i];
+        }
         Joystick* owner = owner_;
-        QMetaObject::invokeMethod(owner, [owner, r] { owner->deliver(r); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner, [owner, r, sent, failed] { owner->deliver(r, sent, failed); }, Qt::QueuedConnection);
     }
     void postReady(bool open, const JoyReading& rest) {
         Joystick* owner = owner_;
@@ -159,6 +201,9 @@ struct Joystick::Worker {
     }
 
     Joystick* owner_;
+    std::function<JoyStrikeSent(int)> send_;
+    const PadMasks masks_ = padMasks();
+    std::array<bool, kDrumPadCount> active_{};  // the inputs active in the latest reading
     int stop_;
     std::thread thread_;
 };
@@ -198,7 +243,11 @@ void Joystick::Worker::run() {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     JoyReading now = readState(joystick);
     const JoyReading rest = now;
+    // Buttons held at start strike on the owner's thread once the power is
+    // ON, as any input held while the power comes ON.
+    active_ = activeInputs(rest, rest.x, rest.y, masks_);
     postReady(true, rest);
+    askForRealTime();
     bool attached = true;
 
     while (true) {
@@ -247,14 +296,14 @@ void Joystick::Worker::run() {
             }
             if (next != now) {
                 now = next;
-                post(now);
+                post(now, rest);
             }
         }
         if (attached && !SDL_JoystickGetAttached(joystick)) {
             attached = false;
             if (now != JoyReading{0, rest.x, rest.y}) {
                 now = JoyReading{0, rest.x, rest.y};
-                post(now);
+                post(now, rest);
             }
         }
         if (!attached && device >= 0) {
@@ -276,11 +325,13 @@ Joystick::Joystick(QObject* parent) : QObject(parent) {}
 Joystick::~Joystick() { worker_.reset(); }
 
 void Joystick::start() {
-    if (!worker_) worker_ = std::make_unique<Worker>(this);
+    if (!worker_) worker_ = std::make_unique<Worker>(this, send_);
 }
 
-void Joystick::deliver(const JoyReading& r) {
+void Joystick::deliver(const JoyReading& r, uint16_t sent, bool failed) {
     latest_ = r;
+    sent_ = sent;
+    sendFailed_ = failed;
     emit changed();
 }
 

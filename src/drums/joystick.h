@@ -4,8 +4,10 @@
 #include <QObject>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "drums/drumpads.h"
@@ -59,6 +61,13 @@ std::vector<JoyAction> joyPlay(const JoyReading& reading, int32_t joyRestX, int3
 bool joyReleaseHeldBack(const JoyReading& reading, int32_t joyRestX, int32_t joyRestY,
                         const DrumPadTable& drumPads, const JoyPadView& view);
 
+// What the joystick's thread made of a strike it sent itself.
+enum class JoyStrikeSent : uint8_t {
+    No,      // nothing went out (the power is OFF): the GUI thread strikes as before
+    Yes,     // the note-on went out
+    Failed,  // the port refused it
+};
+
 // Joystick 1 through SDL's joystick subsystem, read on a thread of its own:
 // SDL is started there (no video, no display needed), the thread sleeps until
 // the device has news (its event device, or the virtual joystick's changes)
@@ -75,6 +84,18 @@ public:
     // Looks for joystick 1 on the joystick's thread; `ready` tells the answer.
     // Looked for once: a joystick plugged in later is not seen.
     void start();
+
+    // Before start: called on the joystick's thread for every strike (an
+    // input of pad `pad` that becomes active), before the reading is handed
+    // over, so that the note-on need not wait for the owner's thread. The
+    // strike rules are those of joyPlay: a held input strikes once.
+    void setStrikeSender(std::function<JoyStrikeSent(int pad)> send) { send_ = std::move(send); }
+
+    // The pads whose note-on the joystick's thread sent for the latest
+    // reading (bit n: pad n), and whether a send failed; taking them clears
+    // them, so a reading applied again sends what it has to itself.
+    uint16_t takeSentStrikes() { return std::exchange(sent_, uint16_t{0}); }
+    bool takeSendFailed() { return std::exchange(sendFailed_, false); }
 
     // After `ready`: whether joystick 1 is open (false: no joystick, or SDL's
     // joystick subsystem did not start; the thread has ended then).
@@ -97,9 +118,12 @@ signals:
 
 private:
     struct Worker;
-    void deliver(const JoyReading& r);
+    void deliver(const JoyReading& r, uint16_t sent, bool failed);
+    std::function<JoyStrikeSent(int pad)> send_;
     std::unique_ptr<Worker> worker_;
     JoyReading latest_;
+    uint16_t sent_ = 0;
+    bool sendFailed_ = false;
     bool open_ = false;
     bool ready_ = false;
 };

@@ -16,7 +16,12 @@ MidiShortMessage MidiDrum::pack(uint8_t status, uint8_t channel, uint8_t data1, 
 }
 
 uint32_t MidiDrum::openMidiPort() {
-    const uint32_t result = port_.get().open();
+    uint32_t result;
+    {
+        std::lock_guard lock(portMutex_);
+        result = port_.get().open();
+        if (result == midiresult::kNoError) open_ = true;
+    }
     if (result != midiresult::kNoError) {
         // The message box says what kind of failure; standard error says which
         // port or SoundFont, and why.
@@ -31,7 +36,12 @@ uint32_t MidiDrum::openMidiPort() {
 }
 
 uint32_t MidiDrum::closeMidiPort() {
-    const uint32_t result = port_.get().close();
+    uint32_t result;
+    {
+        std::lock_guard lock(portMutex_);
+        result = port_.get().close();
+        if (result == midiresult::kNoError) open_ = false;
+    }
     showMidiError(result);
     return result;
 }
@@ -58,11 +68,22 @@ void MidiDrum::sendShortMessage(MidiShortMessage message) {
 }
 
 bool MidiDrum::trySendShortMessage(MidiShortMessage message) {
+    recordSent(message);
+    std::lock_guard lock(portMutex_);
+    return port_.get().send(message) == midiresult::kNoError;
+}
+
+void MidiDrum::recordSent(MidiShortMessage message) {
     if (appendEvent_) {
         if (state_.track1Recording) appendEvent_(message);
         if (state_.track2Recording) appendEvent_(message);
     }
-    return port_.get().send(message) == midiresult::kNoError;
+}
+
+MidiDrum::DeviceSend MidiDrum::sendFromDevice(MidiShortMessage message) {
+    std::lock_guard lock(portMutex_);
+    if (!open_) return DeviceSend::Closed;
+    return port_.get().send(message) == midiresult::kNoError ? DeviceSend::Sent : DeviceSend::Failed;
 }
 
 void MidiDrum::showSendError() {
@@ -71,5 +92,6 @@ void MidiDrum::showSendError() {
 }
 
 void MidiDrum::releaseAllNotes(uint8_t channel) {
+    std::lock_guard lock(portMutex_);
     for (uint32_t note = 1; note <= 127; ++note) port_.get().send(128u + channel + note * 256u);
 }

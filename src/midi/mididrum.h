@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 
 #include "app/toolkit/appstate.h"
 #include "midi/midioutport.h"
@@ -30,8 +31,26 @@ public:
     // Handed every message sent while a track records, before the port sees it.
     void setRecorderTap(std::function<void(MidiShortMessage)> appendEvent) { appendEvent_ = std::move(appendEvent); }
 
+    // The joystick's thread sends its strikes itself. The port is opened,
+    // closed, replaced and sent to under one lock, so such a send never
+    // reaches a port that is closed or closing; it goes out only while
+    // openMidiPort has the port open. No recorder tap, no message box: the
+    // GUI thread does those when the strike reaches it (recordSent,
+    // showSendError). Safe from any thread.
+    enum class DeviceSend { Closed, Sent, Failed };
+    DeviceSend sendFromDevice(MidiShortMessage message);
+    // Hands a message sent by sendFromDevice to the recorder tap, as a send
+    // from this thread would have.
+    void recordSent(MidiShortMessage message);
+
     MidiOutPort& port() { return port_; }
-    void setPort(MidiOutPort& port) { port_ = std::ref(port); }
+    void setPort(MidiOutPort& port) {
+        std::lock_guard lock(portMutex_);
+        port_ = std::ref(port);
+        open_ = false;
+    }
+    // Holds every send back while a caller looks at the port's own records.
+    std::unique_lock<std::mutex> lockPort() { return std::unique_lock(portMutex_); }
 
     static MidiShortMessage pack(uint8_t status, uint8_t channel, uint8_t data1, uint8_t data2);
 
@@ -40,4 +59,6 @@ private:
     Dialogs& dialogs_;
     std::reference_wrapper<MidiOutPort> port_;
     std::function<void(MidiShortMessage)> appendEvent_;
+    std::mutex portMutex_;
+    bool open_ = false;  // openMidiPort opened the port and closeMidiPort has not closed it
 };

@@ -56,6 +56,7 @@ protected:
     // Messages the port accepted since the last call.
     std::vector<MidiShortMessage> takeSent() {
         std::vector<MidiShortMessage> out;
+        const auto lock = window->midi().lockPort();  // the joystick's thread sends too
         out.swap(port->sent);
         return out;
     }
