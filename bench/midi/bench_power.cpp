@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Power ON as the user meets it: a click on the real switch of a freshly
 // started main window with the real synthesizer, timed to the first audible
 // sample of the key Q pressed right after the power came ON, as the sound
