@@ -162,7 +162,10 @@ TEST_F(WaveSoundTest, RecordCapturesTheToneFromTheMonitorAndPlayPlaysItBack) {
     click(2);
     ASSERT_EQ(buttons(), kRecording) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
     const qint64 betweenClicksNs = stopAfter(sinceRecord, 2000);
-    const qint64 shownSecondsMin = betweenClicksNs / 1000000000;
+    // The display counts from the record command, as the take does, which may
+    // start up to the take's tolerance (50 ms) after the click: a stop 2.01 s
+    // after the click may show 0:1 for a take of 1.99 s.
+    const qint64 shownSecondsMin = (betweenClicksNs - 50000000) / 1000000000;
     const qint64 shownSecondsMax = sinceRecord.elapsed() / 1000;
     ASSERT_EQ(buttons(), kAfterStop);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
