@@ -16,14 +16,9 @@
 
 #include "app/frmpiano.h"
 #include "app/toolkit/dialogs.h"
+#include "support/nodialogs.h"
 
 namespace {
-
-class NoDialogs final : public Dialogs {
-public:
-    MsgResult messageBox(const QString&, MsgIcon, MsgButtons, const QString&) override { return MsgResult::Ok; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-};
 
 // Times the moment each message reaches the port.
 class TimingPort final : public MidiOutPort {

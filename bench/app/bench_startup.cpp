@@ -30,6 +30,7 @@
 #include "app/toolkit/dialogs.h"
 #include "drums/joystick.h"
 #include "support/startclock.h"
+#include "support/nodialogs.h"
 
 namespace {
 
@@ -152,12 +153,6 @@ void BM_ExecToExit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExecToExit)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-
-class NoDialogs final : public Dialogs {
-public:
-    MsgResult messageBox(const QString&, MsgIcon, MsgButtons, const QString&) override { return MsgResult::Ok; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-};
 
 void BM_StartupStages(benchmark::State& state) {
     QTemporaryDir dir;

@@ -46,6 +46,7 @@
 #include "app/toolkit/dialogs.h"
 #include "drums/drumpads.h"
 #include "drums/joystick.h"
+#include "support/nodialogs.h"
 
 namespace {
 
@@ -56,12 +57,6 @@ double processCpuSeconds() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
-
-class NoDialogs final : public Dialogs {
-public:
-    MsgResult messageBox(const QString&, MsgIcon, MsgButtons, const QString&) override { return MsgResult::Ok; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-};
 
 // Keeps the time each drum note-on reaches it.
 class TimingPort final : public MidiOutPort {

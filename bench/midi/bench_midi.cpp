@@ -14,14 +14,9 @@
 #include "midi/fluidsynthport.h"
 #include "midi/mididrum.h"
 #include "app/toolkit/dialogs.h"
+#include "support/nodialogs.h"
 
 namespace {
-
-class NoDialogs final : public Dialogs {
-public:
-    MsgResult messageBox(const QString&, MsgIcon, MsgButtons, const QString&) override { return MsgResult::Ok; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
-};
 
 // The buffer latency PulseAudio reports for the synthesizer's own playback
 // stream, in milliseconds: the sink input of this process named "Vemo Piano
