@@ -2,6 +2,7 @@
 #include "app/signalbridge.h"
 
 #include <QSocketNotifier>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -10,19 +11,21 @@
 namespace {
 
 int pipeFds[2] = {-1, -1};
-volatile sig_atomic_t signalsSeen = 0;
+// Two signals may be handled at the same moment on two of the program's
+// threads: exactly one of them is the first.
+std::atomic<int> signalsSeen{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free counter");
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Only async-signal-safe calls here.
 extern "C" void onSignal(int number) {
-    if (signalsSeen != 0) {
+    if (signalsSeen.exchange(1) != 0) {
         // The user insists: end at once, with the signal's own exit status.
         ::signal(number, SIG_DFL);
         ::raise(number);
         return;
     }
-    signalsSeen = 1;
     const unsigned char byte = static_cast<unsigned char>(number);
     const int saved = errno;
     [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], &byte, 1);
