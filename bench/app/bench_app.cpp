@@ -15,7 +15,7 @@
 #include <sys/resource.h>
 
 #include "app/frmpiano.h"
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 #include "support/nodialogs.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include <cstdio>
 
 #include "app/frmpiano.h"
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 #include "drums/joystick.h"
 #include "support/startclock.h"
 #include "support/nodialogs.h"

@@ -43,7 +43,7 @@
 #include <thread>
 
 #include "app/frmpiano.h"
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 #include "drums/drumpads.h"
 #include "drums/joystick.h"
 #include "support/nodialogs.h"

@@ -13,7 +13,7 @@
 
 #include "midi/fluidsynthport.h"
 #include "midi/mididrum.h"
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 #include "support/nodialogs.h"
 
 namespace {

@@ -42,7 +42,7 @@
 #include <vector>
 
 #include "app/frmpiano.h"
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 
 // Answers every message box with OK and every save dialog with nothing, so a
 // benchmark never waits in a modal loop.

@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 #include "wave/waverecproc.h"
 
 namespace {

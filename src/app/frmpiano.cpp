@@ -18,7 +18,7 @@
 
 #include "app/about/frmabout.h"
 #include "app/about/frminfo.h"
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 #include "app/toolkit/toolkit.h"
 #include "drums/frmkey.h"
 #include "instruments/frmtone.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/toolkit/appstate.h"
-#include "app/toolkit/paths.h"
+#include "base/appstate.h"
+#include "base/paths.h"
 #include "drums/drumpads.h"
 #include "drums/joystick.h"
 #include "keyboard/pianokeys.h"

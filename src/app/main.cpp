@@ -16,8 +16,8 @@
 #include "app/instancelock.h"
 #include "app/quietdialogs.h"
 #include "app/signalbridge.h"
-#include "app/toolkit/dialogs.h"
-#include "app/toolkit/paths.h"
+#include "app/toolkit/qtdialogs.h"
+#include "base/paths.h"
 
 namespace {
 

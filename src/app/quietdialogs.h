@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 
 // The program's dialogs, until it is told to be quiet: then no box shows (the
 // desktop may be logging out and nobody can answer); a message goes to stderr

@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "app/toolkit/appstate.h"
+#include "base/appstate.h"
 #include "drums/drumpads.h"
 
 class MidiDrum;

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/toolkit/appstate.h"
+#include "base/appstate.h"
 #include "midi/instruments.h"
 
 class MidiDrum;

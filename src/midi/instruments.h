@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/toolkit/appstate.h"
+#include "base/appstate.h"
 
 // The 128 General MIDI instruments in 16 families of 8, in program order.
 struct InstrumentEntry {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 
 MidiDrum::MidiDrum(AppState& state, Dialogs& dialogs, MidiOutPort& port)
     : state_(state), dialogs_(dialogs), port_(port) {}

@@ -4,7 +4,7 @@
 #include <functional>
 #include <mutex>
 
-#include "app/toolkit/appstate.h"
+#include "base/appstate.h"
 #include "midi/midioutport.h"
 
 class Dialogs;

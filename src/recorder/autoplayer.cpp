@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <cstdio>
 
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 #include "app/toolkit/toolkit.h"
 #include "midi/mididrum.h"
 #include "recorder/melodyfile.h"

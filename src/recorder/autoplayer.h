@@ -5,7 +5,7 @@
 #include <QString>
 #include <array>
 
-#include "app/toolkit/appstate.h"
+#include "base/appstate.h"
 #include "recorder/myrec.h"
 #include "recorder/tickclock.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/toolkit/appstate.h"
+#include "base/appstate.h"
 #include "midi/midioutport.h"
 #include "recorder/melody.h"
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include <optional>
 
-#include "app/toolkit/appstate.h"
-#include "app/toolkit/paths.h"
+#include "base/appstate.h"
+#include "base/paths.h"
 #include "drums/drumpads.h"
 #include "midi/instruments.h"
 #include "midi/midioutport.h"

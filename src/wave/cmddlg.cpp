@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 
 QString CmdDlg::qtFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/toolkit/appstate.h"
-#include "app/toolkit/dialogs.h"
+#include "base/appstate.h"
+#include "base/dialogs.h"
 #include "app/toolkit/toolkit.h"
 #include "base/atomicfile.h"
 #include "base/writetarget.h"

@@ -3,7 +3,7 @@
 
 #include <QRegularExpression>
 
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 
 namespace {
 

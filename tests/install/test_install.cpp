@@ -17,7 +17,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/toolkit/paths.h"
+#include "base/paths.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "app/toolkit/paths.h"
+#include "base/paths.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/toolkit/dialogs.h"
+#include "base/dialogs.h"
 
 // Answers message boxes and the save dialog from a script and remembers what
 // was shown. Unscripted questions answer No, unscripted save dialogs cancel.

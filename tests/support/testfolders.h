@@ -3,7 +3,7 @@
 
 #include <QTemporaryDir>
 
-#include "app/toolkit/paths.h"
+#include "base/paths.h"
 
 // The test's own folders: one for the settings (and any scratch file), one for
 // the melodies, a private temporary folder; the ReadMe page of the source tree.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/toolkit/qtdialogs.h"
 #include "support/scripteddialogs.h"
 #include "wave/cmddlg.h"
 

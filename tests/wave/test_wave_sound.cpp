@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/toolkit/appstate.h"
+#include "base/appstate.h"
 #include "app/toolkit/toolkit.h"
 #include "support/audiocheck.h"
 #include "support/scripteddialogs.h"

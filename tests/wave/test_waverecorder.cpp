@@ -16,7 +16,7 @@
 #include <array>
 #include <memory>
 
-#include "app/toolkit/appstate.h"
+#include "base/appstate.h"
 #include "app/toolkit/toolkit.h"
 #include "support/scripteddialogs.h"
 #include "support/testfolders.h"

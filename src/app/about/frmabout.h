@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/toolkit/paths.h"
+#include "base/paths.h"
 
 class QFrame;
 class QLabel;

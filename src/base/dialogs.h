@@ -3,8 +3,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // Message boxes and the save dialog go through this one seam, so that a test
 // can answer them without a modal loop.
 enum class MsgIcon { None, Information, Question };
@@ -27,20 +25,4 @@ public:
     }
     // The same with no suggestion: the dialog's own start folder, no name.
     virtual QString saveFileName(const QString& title, const QString& filter) = 0;
-};
-
-// The application's title, shown on message boxes that name no title.
-QString applicationTitle();
-
-// Real modal dialogs on top of `parent`.
-class QtDialogs final : public Dialogs {
-public:
-    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
-    void setParent(QWidget* parent) { parent_ = parent; }
-    MsgResult messageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) override;
-    QString saveFileName(const QString& title, const QString& filter, const QString& suggestedPath) override;
-    QString saveFileName(const QString& title, const QString& filter) override;
-
-private:
-    QWidget* parent_;
 };

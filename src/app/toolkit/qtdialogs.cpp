@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/toolkit/dialogs.h"
+#include "app/toolkit/qtdialogs.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

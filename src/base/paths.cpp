@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/toolkit/paths.h"
+#include "base/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
