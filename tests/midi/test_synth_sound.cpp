@@ -60,8 +60,9 @@ TEST(SynthSound, ANoteAfterTheSynthesizerRestedSoundsAtOnce) {
     }
     const auto heard = capture.stop();
     midi.closeMidiPort();
-    // Both notes: the stretch of each from 0.2 s to 0.6 s after its key.
-    ASSERT_GT(heard.size(), static_cast<size_t>(4.4 * MonitorCapture::kRate));
+    // Both notes: the stretch of each from 0.2 s to 0.6 s after its key (the
+    // second ends 4.3 s into the capture, which may start a moment late).
+    ASSERT_GE(heard.size(), static_cast<size_t>(4.3 * MonitorCapture::kRate));
     for (double at : {1.5, 3.7}) {
         SCOPED_TRACE(at);
         const auto from = tail(heard, at + 0.2);
