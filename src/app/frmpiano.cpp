@@ -267,8 +267,7 @@ void frmpiano::Form_Load() {
     QString instrument;
     const MidiOutChoice choice = loadSettings(paths_, catalogue_, state_, drumPads_, instrument);
     Command2->setText(instrument);
-    if (!choice.portName.trimmed().isEmpty() || !choice.soundFont.trimmed().isEmpty() || choice.gain ||
-        choice.periodSize || choice.periods) {
+    if (!choice.isDefault()) {
         port_ = makePort_(choice);
         midi_.setPort(*port_);
     }
@@ -352,10 +351,8 @@ void frmpiano::endPowerPending() {
 
 // A key played while the switch waits for the synthesizer: kept for the
 // moment the power comes ON (a few hundred at most; a cancelled ON drops them).
-bool frmpiano::keptUntilPowerOn(bool down, int keyCode, int shift) {
-    if (!powerPending_) return false;
-    if (keysWhilePending_.size() < 512) keysWhilePending_.push_back({down, keyCode, shift});
-    return true;
+void frmpiano::keptUntilPowerOn(bool down, int keyCode, int shift) {
+    if (powerPending_ && keysWhilePending_.size() < 512) keysWhilePending_.push_back({down, keyCode, shift});
 }
 
 void frmpiano::chkStatus_Click() {

@@ -171,7 +171,7 @@ private:
     std::function<void()> whenPortReady();
     void portReady();
     void endPowerPending();
-    bool keptUntilPowerOn(bool down, int keyCode, int shift);
+    void keptUntilPowerOn(bool down, int keyCode, int shift);
     bool opensPopupMenu(const QWidget* w) const;
 
     AppPaths paths_;

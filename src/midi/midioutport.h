@@ -61,6 +61,11 @@ struct MidiOutChoice {
     std::optional<double> gain;
     std::optional<int> periodSize = std::nullopt;
     std::optional<int> periods = std::nullopt;
+
+    // Nothing chosen: the embedded synthesizer with the system's SoundFont at its defaults.
+    bool isDefault() const {
+        return portName.trimmed().isEmpty() && soundFont.trimmed().isEmpty() && !gain && !periodSize && !periods;
+    }
 };
 
 std::unique_ptr<MidiOutPort> makeMidiOutPort(const MidiOutChoice& choice);
