@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs GoogleTest inside a QApplication so that windows, timers and events
-// work as in the program.
+// work as in the program; the session's tests run inside a QCoreApplication,
+// as the command line does, so that nothing there can need a window.
 #include <gtest/gtest.h>
 
+#ifdef VEMO_CORE_TEST
+#include <QCoreApplication>
+#else
 #include <QApplication>
+#endif
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,7 +39,11 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return RUN_ALL_TESTS();
     }
     applyTestEnvironment();
+#ifdef VEMO_CORE_TEST
+    QCoreApplication app(argc, argv);
+#else
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+#endif
     return RUN_ALL_TESTS();
 }
