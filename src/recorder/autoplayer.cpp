@@ -2,36 +2,23 @@
 #include "recorder/autoplayer.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <cstdio>
 
-#include "base/dialogs.h"
 #include "app/toolkit/toolkit.h"
-#include "midi/mididrum.h"
-#include "recorder/melodyfile.h"
 
 using toolkit::placeTwips;
 
 namespace {
 
 constexpr int kIconSize = 16;
-constexpr int kRecordInterval = 100;  // ms, the recording clock
-constexpr int kStartInterval = 100;   // ms, a player's tick when playback starts
-constexpr int kTempoMin = 1;
-constexpr int kTempoMax = 200;
 constexpr int kTempoLargeStep = 10;
-// A player that fell this far behind (the machine slept) drops the missed
-// ticks instead of playing them all at once.
-constexpr std::chrono::seconds kPlayerCatchUpLimit{1};
 
 enum class Glyph { Play, Record };
 
@@ -69,17 +56,12 @@ QComboBox* makeSelector(QWidget* parent) {
     return box;
 }
 
-// The button's own state, whether or not its window is disabled for a while.
-bool ownEnabled(const QWidget* w) {
-    return w->isEnabledTo(w->parentWidget());
-}
-
 QScrollBar* makeTempoBar(QWidget* parent) {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
-    bar->setRange(kTempoMin, kTempoMax);
+    bar->setRange(TrackMachine::kTempoMin, TrackMachine::kTempoMax);
     bar->setPageStep(kTempoLargeStep);
     bar->setSingleStep(1);
-    bar->setValue(kStartInterval);
+    bar->setValue(TrackMachine::kStartTempo);
     toolkit::useSmallHandle(bar);  // at its narrow width the style's handle would fill the bar
     toolkit::preventContextMenu(bar);
     return bar;
@@ -90,11 +72,19 @@ QScrollBar* makeTempoBar(QWidget* parent) {
 AutoPlayer::AutoPlayer(QWidget* frame4, AppState& state, MidiDrum& midi, Dialogs& dialogs,
                        QString programFolder, QObject* parent)
     : QObject(parent),
-      state_(state),
-      midi_(midi),
-      dialogs_(dialogs),
-      programFolder_(std::move(programFolder)),
-      engine_(state, [&midi](MidiShortMessage m) { return midi.trySendShortMessage(m); }) {
+      ownTracks_(std::make_unique<TrackMachine>(state, midi, dialogs, std::move(programFolder))),
+      tracks_(ownTracks_.get()) {
+    build(frame4);
+}
+
+AutoPlayer::AutoPlayer(QWidget* frame4, TrackMachine& tracks, QObject* parent)
+    : QObject(parent), tracks_(&tracks) {
+    build(frame4);
+}
+
+AutoPlayer::~AutoPlayer() = default;
+
+void AutoPlayer::build(QWidget* frame4) {
     const uint32_t back = toolkit::backColor(frame4);
     const QIcon play = glyphIcon(Glyph::Play);
     const QIcon record = glyphIcon(Glyph::Record);
@@ -127,66 +117,44 @@ AutoPlayer::AutoPlayer(QWidget* frame4, AppState& state, MidiDrum& midi, Dialogs
     }
     placeTwips(divider, 2655, 210, 30, 465);
 
-    tmrRec = new MyRec::TickTimer(kRecordInterval, this);
-    tmrPlay1 = new MyRec::TickTimer(80, this);
-    tmrPlay2 = new MyRec::TickTimer(80, this);
-    tmrPlay1->setCatchUpLimit(kPlayerCatchUpLimit);
-    tmrPlay2->setCatchUpLimit(kPlayerCatchUpLimit);
+    tmrRec = &tracks_->recordTimer();
+    tmrPlay1 = &tracks_->playTimer(1);
+    tmrPlay2 = &tracks_->playTimer(2);
 
     for (int i = 0; i < 4; ++i)
         connect(chkAuto[i], &QPushButton::toggled, this, [this, i] { chkAuto_Click(i); });
     connect(scrTempo1, &QScrollBar::valueChanged, this, &AutoPlayer::scrTempo1_Change);
     connect(scrTempo2, &QScrollBar::valueChanged, this, &AutoPlayer::scrTempo2_Change);
+    connect(cbRec1, &QComboBox::currentIndexChanged, this, [this](int i) { slotChosen(1, i); });
+    connect(cbRec2, &QComboBox::currentIndexChanged, this, [this](int i) { slotChosen(2, i); });
     connect(cbRec1->lineEdit(), &QLineEdit::textEdited, this, &AutoPlayer::cbRec1_Change);
     connect(cbRec2->lineEdit(), &QLineEdit::textEdited, this, &AutoPlayer::cbRec2_Change);
-    connect(tmrRec, &MyRec::TickTimer::timeout, this, &AutoPlayer::tmrRec_Timer);
-    connect(tmrPlay1, &MyRec::TickTimer::timeout, this, &AutoPlayer::tmrPlay1_Timer);
-    connect(tmrPlay2, &MyRec::TickTimer::timeout, this, &AutoPlayer::tmrPlay2_Timer);
-
-    // The tap may outlive this panel inside MidiDrum; it then does nothing.
-    midi.setRecorderTap([self = QPointer<AutoPlayer>(this)](MidiShortMessage m) {
-        if (self) self->engine_.appendEvent(m);
-    });
+    connect(tracks_, &TrackMachine::changed, this, &AutoPlayer::redraw);
+    redraw();
 }
 
-// A recording still running is dropped, as when the program ends.
-AutoPlayer::~AutoPlayer() = default;
+MyRec::Engine& AutoPlayer::engine() {
+    return tracks_->engine();
+}
+
+const QString& AutoPlayer::programFolder() const {
+    return tracks_->programFolder();
+}
 
 void AutoPlayer::setClock(const MyRec::MonotonicClock& clock) {
-    tmrRec->setClock(clock);
-    tmrPlay1->setClock(clock);
-    tmrPlay2->setClock(clock);
-}
-
-bool& AutoPlayer::recording(int track) {
-    return track == 1 ? state_.track1Recording : state_.track2Recording;
-}
-bool& AutoPlayer::playing(int track) {
-    return track == 1 ? state_.track1Playing : state_.track2Playing;
+    tracks_->setClock(clock);
 }
 
 int AutoPlayer::selectedSlot(int track) const {
-    const int index = selector(track)->currentIndex();
-    return index >= 0 && index < MyRec::kSlotCount ? index : 0;
+    return tracks_->selectedSlot(track);
 }
 
 void AutoPlayer::setRecorderEnabled(bool enabled) {
-    if (!enabled) {
-        if (state_.track1Recording || state_.track2Recording || state_.track1Playing ||
-            state_.track2Playing) {
-            tmrPlay1->stop();
-            tmrPlay2->stop();
-            tmrRec->stop();
-        }
-        // Each button that was down runs its handler: players stop with their
-        // all-notes-off, a recording is stored.
-        for (QPushButton* b : chkAuto) b->setChecked(false);
-    }
-    for (QPushButton* b : chkAuto) b->setEnabled(enabled);
+    tracks_->setEnabled(enabled);
 }
 
 void AutoPlayer::loadStoredMelodies() {
-    MyRec::loadStoredMelodies(programFolder_, engine_.track1Melodies, engine_.track2Melodies);
+    tracks_->loadStoredMelodies();
 }
 
 void AutoPlayer::resetMelodySelectors() {
@@ -194,97 +162,29 @@ void AutoPlayer::resetMelodySelectors() {
     cbRec2->setCurrentIndex(0);
 }
 
+// A click has already flipped the button; it shows the track's state again
+// whether or not the click started or stopped anything.
 void AutoPlayer::chkAuto_Click(int index) {
-    switch (index) {
-        case 0:
-            playClick(1);
-            break;
-        case 1:
-            recordClick(1);
-            break;
-        case 2:
-            playClick(2);
-            break;
-        case 3:
-            recordClick(2);
-            break;
-        default:
-            break;
-    }
-}
-
-void AutoPlayer::recordClick(int track) {
-    const int other = 3 - track;
-    if (!recording(track)) {
-        // A disabled button starts nothing, whoever calls the handler.
-        if (ownEnabled(recordButton(track))) {
-            engine_.startRecording();
-            engine_.recordChannel = trackChannel(track);
-            recording(track) = true;
-            tmrRec->start();
-            // Stored as the melody's first event; the track's channel takes
-            // the current instrument at once.
-            midi_.sendChannelMessage(192, trackChannel(track), static_cast<uint8_t>(state_.currentProgram),
-                                     0);
-            recordButton(other)->setEnabled(false);
-            playButton(track)->setEnabled(false);
-        }
-    } else {
-        recording(track) = false;
-        tmrRec->stop();
-        storeRecording(track);
-        playButton(track)->setEnabled(true);
-        if (!playing(other)) recordButton(other)->setEnabled(true);
-    }
-    toolkit::setCheckedQuietly(recordButton(track), recording(track));
-}
-
-void AutoPlayer::storeRecording(int track) {
-    const int slot = selectedSlot(track);
-    MyRec::Melody& melody = engine_.trackMelodies(track)[static_cast<size_t>(slot)];
-    engine_.finishRecording(melody);
-    const QString path = MyRec::melodyFilePath(programFolder_, track, slot);
-    QString why;
-    if (!MyRec::writeMelodyFile(path, melody, &why)) {
-        std::fprintf(stderr, "Melody file %s not written: %s\n", qPrintable(path), qPrintable(why));
-        dialogs_.messageBox(
-            QStringLiteral("Melody Cannot Be Saved To %1").arg(QDir::toNativeSeparators(path)),
-            MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR"));
-    }
-}
-
-void AutoPlayer::playClick(int track) {
-    const int other = 3 - track;
-    const MyRec::Melody& melody = engine_.trackMelodies(track)[static_cast<size_t>(selectedSlot(track))];
-    if (playing(track)) {
-        playing(track) = false;
-        playTimer(track)->stop();
-        if (!recording(other)) recordButton(track)->setEnabled(true);
-        selector(track)->setEnabled(true);
-        midi_.releaseAllNotes(trackChannel(track));
-    } else if (melody.hasRecording() && ownEnabled(playButton(track))) {
-        if (!engine_.startPlayback(melody, track - 1)) {
-            // The port refused the first event: nothing starts, and the box is shown once.
-            toolkit::setCheckedQuietly(playButton(track), false);
-            midi_.showSendError();
-            return;
-        }
-        selector(track)->setEnabled(false);
-        playing(track) = true;
-        playTimer(track)->start();
-        playTimer(track)->setInterval(kStartInterval);
-        tempoBar(track)->setValue(kStartInterval);
-        recordButton(track)->setEnabled(false);
-    }
-    // An empty slot pops the button back up.
-    toolkit::setCheckedQuietly(playButton(track), playing(track));
+    const int track = index < 2 ? 1 : 2;
+    if (index % 2 == 0)
+        tracks_->togglePlay(track);
+    else
+        tracks_->toggleRecord(track);
+    redraw();
 }
 
 void AutoPlayer::scrTempo1_Change() {
-    tmrPlay1->setInterval(scrTempo1->value());
+    tracks_->setTempo(1, scrTempo1->value());
 }
 void AutoPlayer::scrTempo2_Change() {
-    tmrPlay2->setInterval(scrTempo2->value());
+    tracks_->setTempo(2, scrTempo2->value());
+}
+
+// A selection the tracks refuse (typed text that names no slot, say) goes
+// back to the slot they keep.
+void AutoPlayer::slotChosen(int track, int index) {
+    tracks_->selectSlot(track, index);
+    redraw();
 }
 
 void AutoPlayer::cbRec1_Change() {
@@ -306,35 +206,24 @@ void AutoPlayer::undoTypedText(QComboBox* box) {
 }
 
 void AutoPlayer::tmrRec_Timer() {
-    const bool full = engine_.recordingFull();
-    if (engine_.advanceRecordClock() && !full) return;
-    // The recording has reached the last tick an event can carry, or holds
-    // all the events a melody can: it stops and is stored like one stopped by
-    // its button.
-    const int track = state_.track1Recording ? 1 : 2;
-    if (!recording(track)) return;
-    recordButton(track)->setChecked(false);
-    dialogs_.messageBox(
-        full ? QStringLiteral("The Recording Has Reached Its Maximum Number Of Events And Was Stopped And Saved.")
-             : QStringLiteral(
-                   "The Recording Has Reached Its Maximum Length (54 Min 36 Sec) And Was Stopped And Saved."),
-        MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
+    tracks_->recordClockTick();
 }
-
 void AutoPlayer::tmrPlay1_Timer() {
-    engine_.playTick[0] += 1;
-    if (!engine_.playerStep(engine_.track1Melodies[static_cast<size_t>(selectedSlot(1))], 0)) stopAfterSendError(1);
+    tracks_->playClockTick(1);
 }
-
 void AutoPlayer::tmrPlay2_Timer() {
-    engine_.playTick[1] += 1;
-    if (!engine_.playerStep(engine_.track2Melodies[static_cast<size_t>(selectedSlot(2))], 1)) stopAfterSendError(2);
+    tracks_->playClockTick(2);
 }
 
-// The port refused an event: the player stops as by its button, then the box
-// is shown once, not once per tick.
-void AutoPlayer::stopAfterSendError(int track) {
-    if (!playing(track)) return;
-    playButton(track)->setChecked(false);
-    midi_.showSendError();
+void AutoPlayer::redraw() {
+    for (int track = 1; track <= 2; ++track) {
+        toolkit::setCheckedQuietly(playButton(track), tracks_->isPlaying(track));
+        toolkit::setCheckedQuietly(recordButton(track), tracks_->isRecording(track));
+        playButton(track)->setEnabled(tracks_->playEnabled(track));
+        recordButton(track)->setEnabled(tracks_->recordEnabled(track));
+        QComboBox* box = selector(track);
+        box->setEnabled(tracks_->selectorEnabled(track));
+        if (box->currentIndex() != tracks_->selectedSlot(track)) box->setCurrentIndex(tracks_->selectedSlot(track));
+        if (tempoBar(track)->value() != tracks_->tempo(track)) tempoBar(track)->setValue(tracks_->tempo(track));
+    }
 }

@@ -4,8 +4,10 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <memory>
 
 #include "base/appstate.h"
+#include "core/trackmachine.h"
 #include "recorder/myrec.h"
 #include "recorder/tickclock.h"
 
@@ -17,20 +19,25 @@ class QScrollBar;
 class QWidget;
 
 // The "Auto Player && Recorder" frame: two tracks, each with a slot selector,
-// a play and a record button and a tempo bar, and the state machine that
-// starts and stops recordings and playbacks.
+// a play and a record button and a tempo bar. The controls forward to the
+// tracks' machine and show what it says: which buttons are down and usable,
+// which slot is selected, each track's tempo.
 class AutoPlayer : public QObject {
     Q_OBJECT
   public:
-    // Creates the controls inside `frame4` and installs the recorder tap on
-    // `midi`. The melody files live in `programFolder`.
+    // Creates the controls inside `frame4` and tracks of its own, which
+    // install the recorder tap on `midi`. The melody files live in `programFolder`.
     AutoPlayer(QWidget* frame4, AppState& state, MidiDrum& midi, Dialogs& dialogs, QString programFolder,
                QObject* parent = nullptr);
+    // The controls of tracks owned elsewhere, which must outlive the panel.
+    AutoPlayer(QWidget* frame4, TrackMachine& tracks, QObject* parent = nullptr);
     ~AutoPlayer() override;
 
-    // The power switch: true enables the four buttons; false stops the clocks,
-    // stops every track (a running recording is stored) and leaves the four
-    // buttons up and disabled.
+    TrackMachine& tracks() { return *tracks_; }
+
+    // The power switch: true makes the buttons usable; false stops every
+    // track (a running recording is stored) and leaves the four buttons up
+    // and disabled.
     void setRecorderEnabled(bool enabled);
     // Start-up: the melodies stored in the program folder.
     void loadStoredMelodies();
@@ -55,38 +62,30 @@ class AutoPlayer : public QObject {
     // The slot (0..4) chosen in the selector of track 1 or 2.
     int selectedSlot(int track) const;
 
-    MyRec::Engine& engine() { return engine_; }
-    const QString& programFolder() const { return programFolder_; }
+    MyRec::Engine& engine();
+    const QString& programFolder() const;
 
     QComboBox* cbRec1;
     QComboBox* cbRec2;
     std::array<QPushButton*, 4> chkAuto;  // play 1, record 1, play 2, record 2
     QScrollBar* scrTempo1;
     QScrollBar* scrTempo2;
-    MyRec::TickTimer* tmrRec;    // 100 ms recording clock
+    MyRec::TickTimer* tmrRec;    // 100 ms recording clock (the tracks' own)
     MyRec::TickTimer* tmrPlay1;  // track 1's player clock, the tempo in ms
     MyRec::TickTimer* tmrPlay2;
 
   private:
-    bool& recording(int track);
-    bool& playing(int track);
+    void build(QWidget* frame4);
     QComboBox* selector(int track) const { return track == 1 ? cbRec1 : cbRec2; }
     QPushButton* playButton(int track) const { return chkAuto[track == 1 ? 0 : 2]; }
     QPushButton* recordButton(int track) const { return chkAuto[track == 1 ? 1 : 3]; }
     QScrollBar* tempoBar(int track) const { return track == 1 ? scrTempo1 : scrTempo2; }
-    MyRec::TickTimer* playTimer(int track) const { return track == 1 ? tmrPlay1 : tmrPlay2; }
-    static uint8_t trackChannel(int track) { return track == 1 ? 2 : 4; }
-
-    void recordClick(int track);
-    void playClick(int track);
-    void storeRecording(int track);
-    void stopAfterSendError(int track);
+    void slotChosen(int track, int index);
     void undoTypedText(QComboBox* box);
+    // Shows what the tracks say.
+    void redraw();
 
-    AppState& state_;
-    MidiDrum& midi_;
-    Dialogs& dialogs_;
-    QString programFolder_;
+    std::unique_ptr<TrackMachine> ownTracks_;
+    TrackMachine* tracks_;
     QWidget* instrumentButton_ = nullptr;
-    MyRec::Engine engine_;
 };

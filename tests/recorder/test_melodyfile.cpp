@@ -202,7 +202,9 @@ TEST(MelodyFile, TheWriterReplacesOnlyRegularFilesAndKeepsLinksAndPermissions) {
             ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
             EXPECT_TRUE(S_ISFIFO(st.st_mode));
         }
-        if (c.kind == Kind::Folder) EXPECT_TRUE(info.isDir());
+        if (c.kind == Kind::Folder) {
+            EXPECT_TRUE(info.isDir());
+        }
         const QStringList left = QDir(folders.programFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         EXPECT_EQ(left.size(), c.kind == Kind::LinkToFile ? 2 : (c.kind == Kind::Missing && !c.written ? 0 : 1))
             << left.join(QLatin1Char(' ')).toStdString();

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/trackmachine.h"
+
+#include <QDir>
+#include <QPointer>
+#include <algorithm>
+#include <cstdio>
+
+#include "base/dialogs.h"
+#include "midi/mididrum.h"
+#include "recorder/melodyfile.h"
+
+namespace {
+
+// A player that fell this far behind (the machine slept) drops the missed
+// ticks instead of playing them all at once.
+constexpr std::chrono::seconds kPlayerCatchUpLimit{1};
+
+}  // namespace
+
+TrackMachine::TrackMachine(AppState& state, MidiDrum& midi, Dialogs& dialogs, QString programFolder,
+                           QObject* parent)
+    : QObject(parent),
+      state_(state),
+      midi_(midi),
+      dialogs_(dialogs),
+      programFolder_(std::move(programFolder)),
+      engine_(state, [&midi](MidiShortMessage m) { return midi.trySendShortMessage(m); }),
+      tmrRec_(new MyRec::TickTimer(kRecordInterval, this)),
+      tmrPlay1_(new MyRec::TickTimer(kStartTempo, this)),
+      tmrPlay2_(new MyRec::TickTimer(kStartTempo, this)) {
+    tmrPlay1_->setCatchUpLimit(kPlayerCatchUpLimit);
+    tmrPlay2_->setCatchUpLimit(kPlayerCatchUpLimit);
+    connect(tmrRec_, &MyRec::TickTimer::timeout, this, &TrackMachine::recordClockTick);
+    connect(tmrPlay1_, &MyRec::TickTimer::timeout, this, [this] { playClockTick(1); });
+    connect(tmrPlay2_, &MyRec::TickTimer::timeout, this, [this] { playClockTick(2); });
+
+    // The tap may outlive the tracks inside MidiDrum; it then does nothing.
+    midi.setRecorderTap([self = QPointer<TrackMachine>(this)](MidiShortMessage m) {
+        if (self) self->engine_.appendEvent(m);
+    });
+}
+
+TrackMachine::~TrackMachine() = default;
+
+void TrackMachine::setClock(const MyRec::MonotonicClock& clock) {
+    tmrRec_->setClock(clock);
+    tmrPlay1_->setClock(clock);
+    tmrPlay2_->setClock(clock);
+}
+
+bool TrackMachine::playEnabled(int track) const {
+    return powered_ && !isRecording(track);
+}
+
+bool TrackMachine::recordEnabled(int track) const {
+    return powered_ && !isPlaying(track) && !isRecording(3 - track);
+}
+
+// MidiDrum's tap reads the flags to know whether a message is recorded.
+void TrackMachine::setRecording(int track, bool on) {
+    recording_[index(track)] = on;
+    (track == 1 ? state_.track1Recording : state_.track2Recording) = on;
+}
+
+void TrackMachine::setPlaying(int track, bool on) {
+    playing_[index(track)] = on;
+    (track == 1 ? state_.track1Playing : state_.track2Playing) = on;
+}
+
+void TrackMachine::setEnabled(bool enabled) {
+    if (!enabled) {
+        if (isRecording(1) || isRecording(2) || isPlaying(1) || isPlaying(2)) {
+            tmrPlay1_->stop();
+            tmrPlay2_->stop();
+            tmrRec_->stop();
+        }
+        for (int track = 1; track <= 2; ++track) {
+            if (isPlaying(track)) stopPlaying(track);
+            if (isRecording(track)) stopRecording(track);
+        }
+    }
+    powered_ = enabled;
+    emit changed();
+}
+
+void TrackMachine::loadStoredMelodies() {
+    MyRec::loadStoredMelodies(programFolder_, engine_.track1Melodies, engine_.track2Melodies);
+}
+
+bool TrackMachine::selectSlot(int track, int slot) {
+    if (slot < 0 || slot >= MyRec::kSlotCount || isPlaying(track)) return false;
+    if (slot_[index(track)] != slot) {
+        slot_[index(track)] = slot;
+        emit changed();
+    }
+    return true;
+}
+
+void TrackMachine::setTempo(int track, int ms) {
+    ms = std::clamp(ms, kTempoMin, kTempoMax);
+    if (tempo_[index(track)] == ms) return;
+    tempo_[index(track)] = ms;
+    playTimer(track).setInterval(ms);
+    emit changed();
+}
+
+const MyRec::Melody& TrackMachine::selectedMelody(int track) {
+    return engine_.trackMelodies(track)[static_cast<size_t>(selectedSlot(track))];
+}
+
+void TrackMachine::toggleRecord(int track) {
+    if (isRecording(track)) {
+        stopRecording(track);
+    } else if (recordEnabled(track)) {
+        startRecording(track);
+    } else {
+        return;
+    }
+    emit changed();
+}
+
+void TrackMachine::togglePlay(int track) {
+    if (isPlaying(track)) {
+        stopPlaying(track);
+    } else if (playEnabled(track) && selectedMelody(track).hasRecording()) {
+        startPlaying(track);
+    } else {
+        return;  // an empty slot: the button pops back up
+    }
+    emit changed();
+}
+
+void TrackMachine::startRecording(int track) {
+    engine_.startRecording();
+    engine_.recordChannel = trackChannel(track);
+    setRecording(track, true);
+    tmrRec_->start();
+    // Stored as the melody's first event; the track's channel takes the
+    // current instrument at once.
+    midi_.sendChannelMessage(192, trackChannel(track), static_cast<uint8_t>(state_.currentProgram), 0);
+}
+
+// The recording goes into the slot selected now, not the one selected when it started.
+void TrackMachine::stopRecording(int track) {
+    setRecording(track, false);
+    tmrRec_->stop();
+    storeRecording(track);
+}
+
+void TrackMachine::storeRecording(int track) {
+    const int slot = selectedSlot(track);
+    MyRec::Melody& melody = engine_.trackMelodies(track)[static_cast<size_t>(slot)];
+    engine_.finishRecording(melody);
+    const QString path = MyRec::melodyFilePath(programFolder_, track, slot);
+    QString why;
+    if (!MyRec::writeMelodyFile(path, melody, &why)) {
+        std::fprintf(stderr, "Melody file %s not written: %s\n", qPrintable(path), qPrintable(why));
+        dialogs_.messageBox(
+            QStringLiteral("Melody Cannot Be Saved To %1").arg(QDir::toNativeSeparators(path)),
+            MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR"));
+    }
+}
+
+void TrackMachine::startPlaying(int track) {
+    if (!engine_.startPlayback(selectedMelody(track), track - 1)) {
+        // The port refused the first event: nothing starts, and the box is shown once.
+        midi_.showSendError();
+        return;
+    }
+    setPlaying(track, true);
+    MyRec::TickTimer& timer = playTimer(track);
+    timer.start();
+    timer.setInterval(kStartTempo);
+    tempo_[index(track)] = kStartTempo;
+}
+
+void TrackMachine::stopPlaying(int track) {
+    setPlaying(track, false);
+    playTimer(track).stop();
+    midi_.releaseAllNotes(trackChannel(track));
+}
+
+void TrackMachine::recordClockTick() {
+    const bool full = engine_.recordingFull();
+    if (engine_.advanceRecordClock() && !full) return;
+    // The recording has reached the last tick an event can carry, or holds
+    // all the events a melody can: it stops and is stored like one stopped by
+    // its button.
+    const int track = isRecording(1) ? 1 : 2;
+    if (!isRecording(track)) return;
+    stopRecording(track);
+    emit changed();
+    dialogs_.messageBox(
+        full ? QStringLiteral("The Recording Has Reached Its Maximum Number Of Events And Was Stopped And Saved.")
+             : QStringLiteral(
+                   "The Recording Has Reached Its Maximum Length (54 Min 36 Sec) And Was Stopped And Saved."),
+        MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
+}
+
+void TrackMachine::playClockTick(int track) {
+    const int player = track - 1;
+    engine_.playTick[static_cast<size_t>(player)] += 1;
+    if (!engine_.playerStep(selectedMelody(track), player)) stopAfterSendError(track);
+}
+
+// The port refused an event: the player stops as by its button, then the box
+// is shown once, not once per tick.
+void TrackMachine::stopAfterSendError(int track) {
+    if (!isPlaying(track)) return;
+    stopPlaying(track);
+    emit changed();
+    midi_.showSendError();
+}
