@@ -188,16 +188,21 @@ TEST_F(WaveTakeTest, StopShowsTheLengthAndTheDisplayTimerShowsTheGrowingTake) {
     const qint64 secondsBefore = sinceRecord.elapsed() / 1000;
     take.stop();
     const qint64 secondsAfter = sinceRecord.elapsed() / 1000;
-    ASSERT_EQ(shown.size(), 1);
+    // A stop that waits for the end of the take says so meanwhile; the
+    // length is shown last.
+    ASSERT_GE(shown.size(), 1);
+    for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+        EXPECT_TRUE(shown[i].contains(QStringLiteral("\r\nFinishing the take "))) << shown[i].toStdString();
+    }
     const WaveFile w = readWave(takePath());
     QLocale grouped;
     grouped.setNumberOptions({});
     const QString firstLine = QStringLiteral("Recorded : ") +
                               grouped.toString(static_cast<qlonglong>(w.samples.size()) * 2) +
                               QStringLiteral(" KB\r\nLength : 0:");
-    EXPECT_TRUE(shown[0] == firstLine + QString::number(secondsBefore) ||
-                shown[0] == firstLine + QString::number(secondsAfter))
-        << shown[0].toStdString();
+    EXPECT_TRUE(shown.last() == firstLine + QString::number(secondsBefore) ||
+                shown.last() == firstLine + QString::number(secondsAfter))
+        << shown.last().toStdString();
     // Nothing open: the device's error text.
     EXPECT_FALSE(take.statusText().startsWith(QStringLiteral("Recorded")));
 }
