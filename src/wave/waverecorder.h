@@ -13,7 +13,6 @@ class QPushButton;
 class QTimer;
 class QWidget;
 class Dialogs;
-class WaveRecProc;
 struct AppState;
 
 // The "WAVE Recorder  " frame of the main window: Play, Stop, Record and Save
