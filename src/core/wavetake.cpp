@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/wavetake.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "base/atomicfile.h"
+#include "base/dialogs.h"
+#include "base/writetarget.h"
+#include "wave/cmddlg.h"
+#include "wave/wavestatus.h"
+
+namespace {
+
+// The device is spoken to only from here, always under the alias "mysound".
+const QString kAlias = QStringLiteral("mysound");
+const QString kOpenNew = QStringLiteral("open new type waveaudio alias mysound");
+const QString kSetFormat =
+    QStringLiteral("set mysound time format bytes bitspersample 16 channels 2 samplespersec 44100");
+const QString kRecord = QStringLiteral("record mysound");
+const QString kPlay = QStringLiteral("play mysound");
+const QString kStop = QStringLiteral("stop mysound");
+const QString kStatusLength = QStringLiteral("status mysound length");
+const QString kClose = QStringLiteral("close mysound");
+
+QString saveCommand(const QString& path) { return QStringLiteral("save mysound ") + path; }
+QString openCommand(const QString& path) { return QStringLiteral("open ") + path + QStringLiteral(" alias mysound"); }
+
+const QString kSaveCurrent = QStringLiteral("Save Current Recorded Music");
+
+constexpr WaveButtons kOff{false, false, false, false};
+constexpr WaveButtons kRecordingButtons{false, true, false, false};
+constexpr WaveButtons kAfterStop{true, false, true, true};
+constexpr WaveButtons kPlayingButtons{false, true, false, true};
+constexpr WaveButtons kNoTake{false, false, true, false};
+constexpr WaveButtons kTakeOnDevice{false, false, true, true};
+
+}  // namespace
+
+WaveTake::WaveTake(Dialogs& dialogs, QString tempFolder, QObject* parent)
+    : QObject(parent), dialogs_(dialogs), tempFolder_(std::move(tempFolder)), proc_(dialogs, tempFolder_) {
+    timer_.setInterval(500);
+    connect(&timer_, &QTimer::timeout, this, &WaveTake::tick);
+    // Queued: the device reports from inside its own service pass.
+    connect(&proc_, &WaveRecProc::recordingLost, this, &WaveTake::recordingLost, Qt::QueuedConnection);
+    connect(&proc_, &WaveRecProc::stopWaiting, this, [this](const QString&, qint64 ms) { stopWaiting(ms); });
+    rebuildTempWavePath();
+}
+
+WaveTake::~WaveTake() {
+    // Nothing the device says while it closes reaches a half-gone take.
+    proc_.disconnect(this);
+}
+
+void WaveTake::rebuildTempWavePath() {
+    tempWavePath_ = tempFolder_.isEmpty() ? QString() : tempFolder_ + QStringLiteral("/tmp.wav");
+}
+
+void WaveTake::setButtons(const WaveButtons& b) {
+    if (b == buttons_) return;
+    buttons_ = b;
+    emit buttonsChanged();
+}
+
+void WaveTake::showError(const QString& text) {
+    dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR!"));
+}
+
+void WaveTake::record() {
+    if (tempWavePath_.isEmpty()) {
+        showError(QStringLiteral("No private temporary folder"));
+        return;
+    }
+    if (unsaved_) {
+        const MsgResult answer =
+            dialogs_.messageBox(QStringLiteral("New Record?, No To Save / Yes For New Record"), MsgIcon::Question,
+                                MsgButtons::YesNo, QStringLiteral("Info"));
+        if (answer != MsgResult::Yes) {
+            save();
+            return;
+        }
+        if (QFileInfo::exists(tempWavePath_) && !QFile::remove(tempWavePath_)) {
+            showError(QStringLiteral("Cannot delete the old take"));
+            return;
+        }
+        unsaved_ = false;  // the user gave the old take up
+    } else {
+        // A take that was saved elsewhere: it must not pass for the new one
+        // should writing the new one fail.
+        QFile::remove(tempWavePath_);
+    }
+    if (deviceHoldsTake_) {
+        proc_.sendString(kClose);
+        deviceHoldsTake_ = false;
+    }
+    if (proc_.mciCommand(kOpenNew) != 0) return;
+    proc_.mciCommand(kSetFormat);
+    // The take starts when "record" arrives, and so does the time shown: the
+    // command itself may take a while on a busy machine.
+    recordStart_.start();
+    if (proc_.mciCommand(kRecord) != 0) {
+        // Nothing is being recorded: leave the buttons as they were.
+        proc_.sendString(kClose);
+        return;
+    }
+    recording_ = true;
+    setButtons(kRecordingButtons);
+    timer_.start();
+}
+
+void WaveTake::stop() {
+    const uint32_t stopped = proc_.mciCommand(kStop);
+    bool kept = true;
+    bool take = recording_;
+    if (recording_ && stopped == WaveNothingCaptured) {
+        // The device said so; an empty file must not pass for a take.
+        take = false;
+    } else if (recording_) {
+        // A take that lost sound was reported; what it holds is still the
+        // user's, so it is written and offered like any other.
+        kept = proc_.mciCommand(saveCommand(tempWavePath_)) == 0;
+        unsaved_ = true;
+    }
+    // Read while the device is still open.
+    emit statusChanged(statusText());
+    if (kept) {
+        proc_.mciCommand(kClose);
+    } else {
+        // The take could not be written to the temporary file: the device
+        // keeps it, so Save can still write it where the user chooses.
+        deviceHoldsTake_ = true;
+    }
+    if (recording_ && !take) {
+        setButtons(kNoTake);
+        lastWavePath_.clear();
+    } else {
+        setButtons(deviceHoldsTake_ ? kTakeOnDevice : kAfterStop);
+        lastWavePath_ = tempWavePath_;
+    }
+    recording_ = false;
+    playing_ = false;
+    timer_.stop();
+}
+
+void WaveTake::stopWaiting(qint64 waitedMs) {
+    // "stop" is still collecting the end of the take: say so at once, as the
+    // event loop does not run until it returns. Read from the device as it
+    // stands: a status command would service it.
+    const WaveDevice* d = proc_.device(kAlias);
+    const qlonglong bytes = d ? d->length() : 0;
+    QLocale grouped;
+    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
+    emit statusChanged(QStringLiteral("Recorded : ") + grouped.toString(bytes) +
+                       QStringLiteral(" KB\r\nFinishing the take ") + QString::number(waitedMs / 1000.0, 'f', 1) +
+                       QStringLiteral(" s"));
+}
+
+void WaveTake::play() {
+    if (proc_.mciCommand(openCommand(lastWavePath_)) != 0) return;
+    proc_.mciCommand(kPlay);
+    playing_ = true;
+    setButtons(kPlayingButtons);
+}
+
+bool WaveTake::save() {
+    if (!saveTake(tempWavePath_, deviceHoldsTake_)) return false;
+    unsaved_ = false;
+    return true;
+}
+
+// Asks where and writes the take there: the file `source`, or what the
+// device holds when `fromDevice`. False when cancelled or not written.
+bool WaveTake::saveTake(const QString& source, bool fromDevice) {
+    CmdDlg dlg(dialogs_);
+    dlg.setFilter(QStringLiteral("Wave File(*.wav)|*.wav"));
+    dlg.setDefaultExt(QStringLiteral("wav"));
+    dlg.ShowSave();
+    const QString target = dlg.FullPathFilename;
+    if (target.isEmpty()) return false;
+
+    if (fromDevice) return proc_.mciCommand(saveCommand(target)) == 0;
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly)) {
+        showError(QFileInfo::exists(source) ? QStringLiteral("Cannot read the recorded take")
+                                            : QStringLiteral("The recorded take is missing"));
+        return false;
+    }
+    // A link is saved through to its file; a refused one leaves no name to
+    // open. The file is replaced whole or not at all (a full disk).
+    const QString replaced = resolveWriteTarget(target, QString());
+    AtomicFileWriter out(replaced);
+    bool ok = !replaced.isEmpty() && out.open();
+    while (ok && !input.atEnd()) {
+        const QByteArray chunk = input.read(256 * 1024);
+        ok = !chunk.isEmpty() && out.write(chunk);
+    }
+    ok = ok && out.commit();
+    if (!ok) {
+        out.discard();
+        showError(QStringLiteral("Cannot write file"));
+        return false;
+    }
+    return true;
+}
+
+QString WaveTake::statusText() {
+    QString answer;
+    const uint32_t r = proc_.sendString(kStatusLength, &answer);
+    if (r != 0) return WaveRecProc::errorText(r);
+    const int64_t elapsed = recordStart_.isValid() ? recordStart_.elapsed() : 0;
+    return waveStatusText(answer.toLongLong(), elapsed);
+}
+
+void WaveTake::tick() { emit statusChanged(statusText()); }
+
+void WaveTake::recordingLost() {
+    if (!recording_) return;
+    stop();
+    showError(QStringLiteral("Device lost, recording kept"));
+}
+
+void WaveTake::setEnabled(bool enabled) {
+    rebuildTempWavePath();
+    if (enabled) {
+        WaveButtons b = buttons_;
+        b.record = true;
+        setButtons(b);
+        proc_.prepareRecording();
+        return;
+    }
+    if (playing_ || recording_) stop();
+    // Asked again when the user said Yes but the take was not saved (the
+    // dialog was cancelled or the file could not be written).
+    while (unsaved_) {
+        const MsgResult answer =
+            dialogs_.messageBox(kSaveCurrent, MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Info"));
+        if (answer != MsgResult::Yes) break;
+        save();
+    }
+    closeTake();
+}
+
+// Forgets the take: buttons off, the device closed, the temporary file deleted.
+void WaveTake::closeTake() {
+    recording_ = false;
+    playing_ = false;
+    unsaved_ = false;
+    timer_.stop();
+    setButtons(kOff);
+    if (deviceHoldsTake_) {
+        proc_.sendString(kClose);
+        deviceHoldsTake_ = false;
+    }
+    if (!tempWavePath_.isEmpty() && QFileInfo::exists(tempWavePath_)) QFile::remove(tempWavePath_);
+}
+
+bool WaveTake::keepTakeAtShutdown(const QString& keepPath) {
+    rebuildTempWavePath();
+    if (playing_ || recording_) stop();
+    bool kept = true;
+    if (unsaved_) {
+        QFile::remove(keepPath);
+        if (deviceHoldsTake_) {
+            kept = proc_.mciCommand(saveCommand(keepPath)) == 0;
+        } else {
+            // The private folder is often a RAM disk emptied at logout: the
+            // take moves (or is copied) to a lasting folder.
+            kept = QFile::rename(tempWavePath_, keepPath);
+        }
+    }
+    closeTake();
+    return kept;
+}
+
+void WaveTake::offerKeptTake(const QString& keepPath) {
+    if (!QFileInfo(keepPath).isFile()) return;
+    // Asked again when the user said Yes but the take was not saved.
+    for (;;) {
+        const MsgResult answer =
+            dialogs_.messageBox(kSaveCurrent, MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Info"));
+        if (answer != MsgResult::Yes || saveTake(keepPath, false)) break;
+    }
+    QFile::remove(keepPath);
+}
