@@ -46,7 +46,9 @@ public:
         return 0;
     }
     uint32_t close() override {
+        if (log) log->push_back(QStringLiteral("port closes"));
         if (!isOpen) return midiresult::kInvalidHandle;
+        if (closeResult != 0) return closeResult;
         isOpen = false;
         return 0;
     }
@@ -65,8 +67,10 @@ public:
     bool isOpen = false;
     bool lost = false;
     uint32_t openResult = 0;
+    uint32_t closeResult = 0;
     int opens = 0;
     std::vector<MidiShortMessage> sent;
+    QStringList* log = nullptr;  // what happened, in order
 };
 
 class SessionRules : public ::testing::Test {
@@ -351,6 +355,66 @@ TEST_F(SessionRules, AnOutputThatGoesAwaySwitchesThePowerOffOnce) {
     EXPECT_EQ(recorders, std::vector<bool>{false});
     QTest::qWait(300);
     EXPECT_EQ(dialogs.texts().size(), 1);
+}
+
+TEST_F(SessionRules, PowerOffStopsTheRecordersBeforeThePortClosesAndAFailedCloseKeepsItOn) {
+    start();
+    powerOn();
+    QStringList log;
+    port->log = &log;
+    QObject::connect(session.get(), &Session::recordersEnabled,
+                     [&](bool on) { log << (on ? QStringLiteral("recorders on") : QStringLiteral("recorders off")); });
+    QObject::connect(session.get(), &Session::powerChanged,
+                     [&](bool on) { log << (on ? QStringLiteral("shows ON") : QStringLiteral("shows OFF")); });
+    port->closeResult = midiresult::kAllocated;
+    session->powerClicked();
+    EXPECT_TRUE(session->powerOn());
+    EXPECT_EQ(log, (QStringList{QStringLiteral("recorders off"), QStringLiteral("port closes"),
+                                QStringLiteral("shows ON"), QStringLiteral("recorders on")}));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Resource Has Been Used")});
+
+    log.clear();
+    port->closeResult = 0;
+    session->powerClicked();
+    EXPECT_FALSE(session->powerOn());
+    EXPECT_EQ(log, (QStringList{QStringLiteral("recorders off"), QStringLiteral("port closes"),
+                                QStringLiteral("shows OFF")}));
+}
+
+TEST_F(SessionRules, ASignalDuringALoadEndsTheWaitClosesThePortAndWritesTheFile) {
+    start(true);
+    session->setTone(7);
+    session->powerClicked();
+    session->keyDown(81, 0);
+    session->shutdownBySignal();
+    EXPECT_FALSE(session->powerPending());
+    port->finishLoad();
+    EXPECT_FALSE(session->powerOn()) << "the load ended after the program did";
+    EXPECT_EQ(port->opens, 0);
+    EXPECT_TRUE(settingsText().contains(QStringLiteral("Tone Piano=7"))) << settingsText().toStdString();
+    session->shutdownBySignal();  // a second signal: nothing more
+}
+
+TEST_F(SessionRules, TheControlsValuesAreWrittenAtTheEndAndComeBackAtTheNextStart) {
+    start();
+    session->setOctave(-1);
+    session->setTone(12);
+    session->setPianoVelocity(99);
+    session->setDrumVelocity(33);
+    session->setShowKeyLetters(true);
+    session->setReverbBox(false);
+    session->unload();
+    session.reset();
+    start();
+    const AppState& s = session->state();
+    EXPECT_EQ(s.currentOctave, -1);
+    EXPECT_EQ(s.toneShift, 12);
+    EXPECT_EQ(s.pianoVelocity, 99);
+    EXPECT_EQ(s.drumVelocity, 33);
+    EXPECT_EQ(s.showKeyLetters, 1);
+    EXPECT_FALSE(session->reverbBox());
+    EXPECT_EQ(s.reverbOn, 0);
+    EXPECT_FALSE(s.powerOn);
 }
 
 // ---- the instrument ----
