@@ -47,7 +47,8 @@ public:
     void unload();
     // Shutdown asked by the system, in two steps so that the recorders can
     // store what they hold between them: begin is false when the session had
-    // already ended.
+    // already ended. shutdownBySignal runs both, telling the recorders to stop
+    // between them.
     bool beginShutdown();
     void finishShutdown();
     void shutdownBySignal();
