@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <cstdio>
 
 #include "app/about/frmabout.h"

@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include "base/dialogs.h"
-#include "keyboard/virtualkeys.h"
 #include "settings/settings.h"
 
 namespace {
