@@ -6,26 +6,23 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <cstdio>
 
 #include "app/about/frmabout.h"
 #include "app/about/frminfo.h"
-#include "base/dialogs.h"
+#include "app/input/glide.h"
+#include "app/input/keyinput.h"
 #include "app/toolkit/toolkit.h"
+#include "base/dialogs.h"
 #include "drums/frmkey.h"
 #include "instruments/frmtone.h"
-#include "keyboard/virtualkeys.h"
 #include "recorder/autoplayer.h"
 #include "wave/waverecorder.h"
-#include "settings/settings.h"
 
 using toolkit::placeTwips;
 using toolkit::setBackColor;
@@ -80,36 +77,28 @@ QScrollBar* makeScrollBar(QWidget* parent, Qt::Orientation o, int min, int max, 
     return bar;
 }
 
-int mouseButton(Qt::MouseButton b) {
-    switch (b) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 frmpiano::frmpiano(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort, QWidget* parent)
     : QWidget(parent),
-      paths_(paths),
-      dialogs_(dialogs),
-      makePort_(std::move(makePort)),
-      port_(makePort_(MidiOutChoice{})),
-      midi_(state_, dialogs_, *port_) {
+      session_(std::make_unique<Session>(paths, dialogs, std::move(makePort))),
+      dialogs_(dialogs) {
     setObjectName(QStringLiteral("frmpiano"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(toolkit::px(kWindowWidth), toolkit::px(kWindowHeight));
     setBackColor(this, kWindowColor);
     buildControls();
+    connectSession();
+    buildInput();
     qApp->installEventFilter(this);
     Form_Load();
 }
 
 frmpiano::~frmpiano() {
     qApp->removeEventFilter(this);
+    qApp->removeEventFilter(keyInput_);
+    qApp->removeEventFilter(glide_);
 }
 
 void frmpiano::buildControls() {
@@ -181,19 +170,6 @@ void frmpiano::buildControls() {
     setBold(Command3);
     setBackColor(Command3, 0x00C0C0);
 
-    outputWatch_ = new QTimer(this);
-    outputWatch_->setInterval(250);
-    connect(outputWatch_, &QTimer::timeout, this, &frmpiano::checkOutputLost);
-    releaseTimer_ = new QTimer(this);
-    releaseTimer_->setSingleShot(true);
-    releaseTimer_->setInterval(15);
-    connect(releaseTimer_, &QTimer::timeout, this, [this] { flushPendingRelease(); });
-
-    joyRecheck_ = new QTimer(this);
-    joyRecheck_->setSingleShot(true);
-    joyRecheck_->setInterval(10);
-    connect(joyRecheck_, &QTimer::timeout, this, [this] { tmrJoy_Timer(); });
-
     buildPanels();
 
     mnuPop = new QMenu(this);
@@ -220,10 +196,6 @@ void frmpiano::buildControls() {
     connect(scrlTone, &QScrollBar::valueChanged, this, [this] { scrlTone_Change(); });
     connect(scrVolDrum, &QScrollBar::valueChanged, this, [this] { scrVolDrum_Change(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    // Inputs held while the power comes ON strike then, once.
-    connect(chkStatus, &QPushButton::toggled, this, [this] {
-        QTimer::singleShot(0, this, [this] { tmrJoy_Timer(); });
-    });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 }
 
@@ -256,52 +228,65 @@ void frmpiano::buildPianoKeys() {
 }
 
 void frmpiano::buildPanels() {
-    autoPlayer = new AutoPlayer(Frame4, state_, midi_, dialogs_, paths_.melodyFolder, this);
+    autoPlayer = new AutoPlayer(Frame4, state(), midi(), dialogs_, paths().melodyFolder, this);
     autoPlayer->setInstrumentButton(Command2);
-    waveRecorder = new WaveRecorder(Frame7, state_, dialogs_, paths_.tempFolder, this);
+    waveRecorder = new WaveRecorder(Frame7, state(), dialogs_, paths().tempFolder, this);
+}
+
+
+// The computer keyboard and the mouse on the keys and pads come through the
+// input layer to the handlers below.
+void frmpiano::buildInput() {
+    keyInput_ = new KeyInput(
+        this, [this](int code) { return session_->isOurKey(code); },
+        [this](int code, int shift) { Form_KeyDown(code, shift); },
+        [this](int code, int shift) { Form_KeyUp(code, shift); }, this);
+    Glide::Routes routes;
+    routes.keyIndex = [this](const QObject* w) { return pianoKeyIndex(w); };
+    routes.padIndex = [this](const QObject* w) { return drumPadIndex(w); };
+    routes.keyDown = [this](int i, int b) { Command1_MouseDown(i, b); };
+    routes.keyUp = [this](int i, int b) { Command1_MouseUp(i, b); };
+    routes.padDown = [this](int i, int b) { cmdDrum_MouseDown(i, b); };
+    routes.padUp = [this](int i, int b) { cmdDrum_MouseUp(i, b); };
+    routes.enter = [this](QWidget* w) { mousedownhover(w); };
+    routes.leave = [this](QWidget* w) { mouseuphover(w); };
+    routes.active = [this] { return state().glideActive; };
+    glide_ = new Glide(this, std::move(routes), this);
+    qApp->installEventFilter(keyInput_);
+    qApp->installEventFilter(glide_);
+}
+
+void frmpiano::connectSession() {
+    Session* s = session_.get();
+    connect(s, &Session::powerChanged, this, [this](bool on) {
+        drawPower();
+        if (!on) glide_->setCurrent(nullptr);
+    });
+    connect(s, &Session::powerPendingChanged, this, [this] { drawPower(); });
+    connect(s, &Session::recordersEnabled, this, [this](bool on) {
+        waveRecorder->setWaveRecorderEnabled(on);
+        autoPlayer->setRecorderEnabled(on);
+    });
+    connect(s, &Session::keyLit, this, &frmpiano::SetActiveCmdBackColor);
+    connect(s, &Session::padLit, this, &frmpiano::setPadColor);
+    connect(s, &Session::octaveChanged, this, [this](int octave) { optOktave[octave + 2]->setChecked(true); });
+    connect(s, &Session::instrumentChanged, this, [this](const QString& name) { Command2->setText(name); });
+    connect(s, &Session::drumPadsChanged, this, &frmpiano::drawDrumCaptions);
+    connect(s, &Session::showKeyLettersChanged, this, &frmpiano::drawKeyLetters);
+    connect(s, &Session::shortcut, this, &frmpiano::runShortcut);
 }
 
 void frmpiano::Form_Load() {
-    catalogue_ = buildInstrumentCatalogue();
-    buildDrumPads(drumPads_);
-    QString instrument;
-    const MidiOutChoice choice = loadSettings(paths_, catalogue_, state_, drumPads_, instrument);
-    Command2->setText(instrument);
-    if (!choice.isDefault()) {
-        port_ = makePort_(choice);
-        midi_.setPort(*port_);
-    }
-    // The synthesizer loads its SoundFont meanwhile, so that power ON finds it ready.
-    port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady());
-    keyTable_ = buildKeyTable();
-    // The joystick is looked for on its own thread, and its rest position read
-    // there, once the event loop runs: the window shows meanwhile, and SDL
-    // loads beside its first paint. Its readings come back to this thread.
-    connect(&joystick_, &Joystick::ready, this, [this](bool open) {
-        if (open) tmrJoy_Timer();
-    });
-    connect(&joystick_, &Joystick::changed, this, [this] { tmrJoy_Timer(); });
-    // The joystick's thread sends a strike's note-on itself while the power
-    // is ON; the rest of the strike (colour, recording) comes here with the reading.
-    joystick_.setStrikeSender([this](int pad) {
-        switch (midi_.sendFromDevice(joyStrikes_[pad].load(std::memory_order_relaxed))) {
-            case MidiDrum::DeviceSend::Sent: return JoyStrikeSent::Yes;
-            case MidiDrum::DeviceSend::Failed: return JoyStrikeSent::Failed;
-            case MidiDrum::DeviceSend::Closed: break;
-        }
-        return JoyStrikeSent::No;
-    });
-    QTimer::singleShot(0, &joystick_, [this] { joystick_.start(); });
-
+    session_->load();
     // The loaded values go into the controls; each handler runs when the value changes.
-    chkSKey->setChecked(state_.showKeyLetters != 0);
-    chkReverb->setChecked(state_.reverbOn != 0);
-    optOktave[state_.currentOctave + 2]->setChecked(true);
-    scrlTone->setValue(state_.toneShift);
-    scrlVelocity->setValue(state_.pianoVelocity);
-    scrVolDrum->setValue(state_.drumVelocity);
+    const AppState& s = state();
+    chkSKey->setChecked(s.showKeyLetters != 0);
+    chkReverb->setChecked(session_->reverbBox());
+    optOktave[s.currentOctave + 2]->setChecked(true);
+    scrlTone->setValue(s.toneShift);
+    scrlVelocity->setValue(s.pianoVelocity);
+    scrVolDrum->setValue(s.drumVelocity);
 
-    drumSoundNames_ = buildDrumSoundNames();
     FillDrumCaption();
     autoPlayer->loadStoredMelodies();
     autoPlayer->resetMelodySelectors();
@@ -309,109 +294,37 @@ void frmpiano::Form_Load() {
     setWindowTitle(QStringLiteral("Vemo Piano And Drum  Ver. %1.%2").arg(kVersionMajor).arg(kVersionMinor));
 }
 
-void frmpiano::FillDrumCaption() {
-    for (int i = 0; i < kDrumPadCount; ++i) cmdDrum[i]->setText(drumCaption(drumPads_[i], drumSoundNames_));
-    updateJoyStrikes();
-    saveSettings(paths_, state_, drumPads_, Command2->text());
+void frmpiano::FillDrumCaption() { session_->fillDrumCaptions(); }
+
+void frmpiano::drawDrumCaptions() {
+    for (int i = 0; i < kDrumPadCount; ++i) cmdDrum[i]->setText(session_->drumCaptionOf(i));
 }
 
 // ---- power switch, exit, shutdown ----
 
-void frmpiano::setPowerCaption(bool on) {
+// The switch is down while the power is ON or on its way ON.
+void frmpiano::drawPower() {
+    const bool on = session_->powerOn();
+    const bool pending = session_->powerPending();
+    toolkit::setCheckedQuietly(chkStatus, on || pending);
     chkStatus->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-}
-
-// Called by the port, on its loading thread, once the synthesizer is ready
-// (or failed to load); the GUI thread takes it from there.
-std::function<void()> frmpiano::whenPortReady() {
-    return [this] { QMetaObject::invokeMethod(this, [this] { portReady(); }, Qt::QueuedConnection); };
-}
-
-void frmpiano::portReady() {
-    if (!powerPending_ || unloaded_) return;
-    const std::vector<KeyWhilePending> keys = std::move(keysWhilePending_);
-    endPowerPending();
-    switchPowerOn();
-    if (!state_.powerOn) return;
-    for (const KeyWhilePending& k : keys) {
-        if (!state_.powerOn) break;
-        if (k.down) {
-            Form_KeyDown(k.keyCode, k.shift);
-        } else {
-            Form_KeyUp(k.keyCode, k.shift);
-        }
+    setBackColor(chkStatus, on ? kPowerOn : kPowerOff);
+    if (pending) {
+        chkStatus->setCursor(Qt::BusyCursor);
+    } else {
+        chkStatus->unsetCursor();
     }
-}
-
-void frmpiano::endPowerPending() {
-    powerPending_ = false;
-    keysWhilePending_.clear();
-    chkStatus->unsetCursor();
-}
-
-// A key played while the switch waits for the synthesizer: kept for the
-// moment the power comes ON (a few hundred at most; a cancelled ON drops them).
-void frmpiano::keptUntilPowerOn(bool down, int keyCode, int shift) {
-    if (powerPending_ && keysWhilePending_.size() < 512) keysWhilePending_.push_back({down, keyCode, shift});
 }
 
 void frmpiano::chkStatus_Click() {
-    if (!state_.powerOn) {
-        if (powerPending_) {
-            // Clicked again before the synthesizer was ready: the power stays OFF.
-            endPowerPending();
-            return;
-        }
-        if (port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady())) {
-            // The synthesizer is still loading: the switch stays down and the
-            // power comes ON when it is ready, without holding up the window.
-            powerPending_ = true;
-            chkStatus->setCursor(Qt::BusyCursor);
-            return;
-        }
-        switchPowerOn();
-        return;
-    }
-    waveRecorder->setWaveRecorderEnabled(false);
-    autoPlayer->setRecorderEnabled(false);
-    const uint32_t result = midi_.closeMidiPort();
-    if (result == midiresult::kNoError) {
-        outputWatch_->stop();
-        state_.powerOn = false;
-        setPowerCaption(false);
-        setBackColor(chkStatus, kPowerOff);
-        clearHeldInput();
-    } else {
-        toolkit::setCheckedQuietly(chkStatus, true);
-        setPowerCaption(true);
-        // The power stays ON, and so do the recorders.
-        waveRecorder->setWaveRecorderEnabled(true);
-        autoPlayer->setRecorderEnabled(true);
-    }
-}
-
-void frmpiano::switchPowerOn() {
-    waveRecorder->setWaveRecorderEnabled(true);
-    autoPlayer->setRecorderEnabled(true);
-    const uint32_t result = midi_.openMidiPort();
-    if (result == midiresult::kNoError) {
-        state_.powerOn = true;
-        setPowerCaption(true);
-        setBackColor(chkStatus, kPowerOn);
-        outputWatch_->start();
-    } else {
-        toolkit::setCheckedQuietly(chkStatus, false);
-        setPowerCaption(false);
-        // Nothing can play while the power is OFF: both recorders go back to how they were.
-        autoPlayer->setRecorderEnabled(false);
-        waveRecorder->setWaveRecorderEnabled(false);
-    }
+    session_->powerClicked();
+    drawPower();
 }
 
 void frmpiano::Command3_Click() { close(); }
 
 void frmpiano::closeEvent(QCloseEvent* event) {
-    if (!isEnabled() && !unloaded_) {
+    if (!isEnabled() && !session_->unloaded()) {
         // A secondary window is open and the main window takes no input: the
         // window manager's close box does not end the program. The open window
         // comes forward, so the user sees what waits for an answer.
@@ -422,26 +335,14 @@ void frmpiano::closeEvent(QCloseEvent* event) {
         }
         return;
     }
-    if (!unloaded_) {
-        unloaded_ = true;
-        Form_Unload();
-    }
+    if (!session_->unloaded()) Form_Unload();
     event->accept();
 }
 
-void frmpiano::checkOutputLost() {
-    if (!state_.powerOn || !midi_.port().outputLost()) return;
-    outputWatch_->stop();
-    chkStatus->setChecked(false);  // power OFF: the next ON opens the output again
-    dialogs_.messageBox(QStringLiteral("There's No Midi Port / Souncard"), MsgIcon::Information, MsgButtons::Ok,
-                        QStringLiteral("ERROR"));
-}
+void frmpiano::checkOutputLost() { session_->checkOutputLost(); }
 
 void frmpiano::shutdownBySignal() {
-    if (unloaded_) return;
-    unloaded_ = true;
-    endPowerPending();
-    outputWatch_->stop();
+    if (!session_->beginShutdown()) return;
     // A normal EXIT lets a running recording go, as it always has; a signal
     // comes when the user cannot answer or see anything (logout, Ctrl+C in a
     // terminal), so what was played is stored as power OFF stores it.
@@ -450,18 +351,14 @@ void frmpiano::shutdownBySignal() {
                      qPrintable(keptTakePath()));
     }
     autoPlayer->setRecorderEnabled(false);
-    midi_.closeMidiPort();
-    saveSettings(paths_, state_, drumPads_, Command2->text());
+    session_->finishShutdown();
     emit ended();
 }
 
 void frmpiano::offerKeptTake() { waveRecorder->offerKeptTake(keptTakePath()); }
 
 void frmpiano::Form_Unload() {
-    endPowerPending();  // a power ON still waiting for the synthesizer comes to nothing
-    outputWatch_->stop();
-    midi_.closeMidiPort();
-    saveSettings(paths_, state_, drumPads_, Command2->text());
+    session_->unload();
     waveRecorder->setWaveRecorderEnabled(false);
     emit ended();
 }
@@ -473,48 +370,6 @@ int frmpiano::pianoKeyIndex(const QObject* w) const {
         if (Command1[i] == w) return i;
     }
     return -1;
-}
-
-// Sounds key `index` by the rule of the moment and remembers the note for its release.
-void frmpiano::startPianoNote(int index, SoundingNotes& source) {
-    const uint8_t note = noteNumber(keyTable_[index], state_.currentOctave, state_.toneShift);
-    source.start(index, note);
-    midi_.sendChannelMessage(144, 0, note, state_.pianoVelocity);
-}
-
-// The note-off goes to the note the key's note-on sent, even when the octave or
-// the tone changed while it was held; with reverb on the note is let ring. A key
-// that sounds nothing from `source` sends nothing. True when it was sounding.
-bool frmpiano::stopPianoNote(int index, SoundingNotes& source, uint8_t velocity) {
-    const std::optional<uint8_t> note = source.stop(index);
-    if (note && state_.reverbOn == 0) midi_.sendChannelMessage(128, 0, *note, velocity);
-    return note.has_value();
-}
-
-// A mouse release ends the note of the key that reports it, then any other the
-// glide still sounds (the release came before the pointer's move off that key),
-// and shows that key unpressed unless the computer keyboard holds it.
-void frmpiano::releaseMouseNotes(int first) {
-    if (first >= 0) stopPianoNote(first, mouseNotes_, state_.pianoVelocity);
-    for (int i = 0; i < kPianoKeyCount; ++i) {
-        if (stopPianoNote(i, mouseNotes_, state_.pianoVelocity) && !keyTable_[i].pressed) {
-            SetActiveCmdBackColor(i, false);
-        }
-    }
-}
-
-// With the power OFF nothing is held any more: the keys and pads forget their
-// held state and show their normal colours, so each sounds at its next press.
-void frmpiano::clearHeldInput() {
-    for (PianoKey& key : keyTable_) key.pressed = false;
-    for (DrumPad& pad : drumPads_) pad.pressed = false;
-    keyNotes_.clear();
-    mouseNotes_.clear();
-    state_.glideActive = false;
-    state_.drumMouseHeld = false;
-    glideCurrent_ = nullptr;
-    for (int i = 0; i < kPianoKeyCount; ++i) SetActiveCmdBackColor(i, false);
-    for (int i = 0; i < kDrumPadCount; ++i) setPadColor(i, false);
 }
 
 void frmpiano::SetActiveCmdBackColor(int index, bool active) {
@@ -529,87 +384,30 @@ void frmpiano::SetActiveCmdBackColor(int index, bool active) {
     setBackColor(Command1[index], color);
 }
 
-void frmpiano::Form_KeyDown(int keyCode, int shift) {
-    if (!state_.powerOn) {
-        keptUntilPowerOn(true, keyCode, shift);
-        return;
-    }
-    ShorCutKey(keyCode);
-    for (int i = 0; i < kPianoKeyCount; ++i) {
-        if (keyTable_[i].keyCode == keyCode) {
-            if (keyTable_[i].pressed) return;  // a held key's repeat plays nothing
-            keyTable_[i].pressed = true;
-            startPianoNote(i, keyNotes_);
-            SetActiveCmdBackColor(i, true);
-        }
-        if (i < kDrumPadCount && drumPads_[i].keyCode == keyCode) {
-            if (drumPads_[i].pressed) return;
-            drumPads_[i].pressed = true;
-            strikePad(i);
-        }
-    }
-}
+void frmpiano::Form_KeyDown(int keyCode, int shift) { session_->keyDown(keyCode, shift); }
 
-void frmpiano::Form_KeyUp(int keyCode, int shift) {
-    if (!state_.powerOn) {
-        keptUntilPowerOn(false, keyCode, shift);
-        return;
-    }
-    for (int i = 0; i < kPianoKeyCount; ++i) {
-        if (keyTable_[i].keyCode == keyCode) {
-            keyTable_[i].pressed = false;
-            stopPianoNote(i, keyNotes_, 0);
-            SetActiveCmdBackColor(i, false);
-        }
-        if (i < kDrumPadCount && drumPads_[i].keyCode == keyCode) {
-            drumPads_[i].pressed = false;
-            setPadColor(i, false);
-        }
-    }
-}
+void frmpiano::Form_KeyUp(int keyCode, int shift) { session_->keyUp(keyCode, shift); }
 
 // ---- mouse and glide ----
 
 void frmpiano::Command1_MouseDown(int index, int button) {
-    if (button == 1 && state_.powerOn) {
-        glideCurrent_ = Command1[index];
-        state_.glideActive = true;
-        SetActiveCmdBackColor(index, true);
-        startPianoNote(index, mouseNotes_);
-    }
+    if (button == 1 && session_->mouseKeyDown(index)) glide_->setCurrent(Command1[index]);
     if (button == 2) showPopupMenu();
 }
 
 void frmpiano::Command1_MouseUp(int index, int /*button*/) {
-    if (!state_.powerOn) return;
-    for (int i = 0; i < kPianoKeyCount; ++i) SetActiveCmdBackColor(i, false);
-    releaseMouseNotes(index);
-    state_.glideActive = false;
-    glideCurrent_ = nullptr;
+    session_->mouseKeyUp(index);
+    if (!state().glideActive) glide_->setCurrent(nullptr);
 }
 
-void frmpiano::mouseuphover(QWidget* window) {
-    const int key = pianoKeyIndex(window);
-    if (key >= 0) {
-        SetActiveCmdBackColor(key, false);
-        stopPianoNote(key, mouseNotes_, 0);
-    }
-    const int pad = drumPadIndex(window);
-    if (pad >= 0) setPadColor(pad, false);
-}
+void frmpiano::mouseuphover(QWidget* window) { session_->glideLeave(pianoKeyIndex(window), drumPadIndex(window)); }
 
 void frmpiano::mousedownhover(QWidget* window) {
     const int key = pianoKeyIndex(window);
-    if (key >= 0) {
-        SetActiveCmdBackColor(key, true);
-        Command1[key]->setFocus(Qt::MouseFocusReason);
-        startPianoNote(key, mouseNotes_);
-    }
     const int pad = drumPadIndex(window);
-    if (pad >= 0) {
-        cmdDrum[pad]->setFocus(Qt::MouseFocusReason);
-        strikePad(pad);
-    }
+    if (key >= 0) Command1[key]->setFocus(Qt::MouseFocusReason);
+    if (pad >= 0) cmdDrum[pad]->setFocus(Qt::MouseFocusReason);
+    session_->glideEnter(key, pad);
 }
 
 // ---- drum pads ----
@@ -623,299 +421,102 @@ int frmpiano::drumPadIndex(const QObject* w) const {
 
 void frmpiano::setPadColor(int index, bool struck) { setBackColor(cmdDrum[index], struck ? kPadStruck : kPadIdle); }
 
-void frmpiano::strikePad(int index) {
-    setPadColor(index, true);
-    const DrumStrike s = drumStrike(drumPads_[index], state_.drumVelocity);
-    midi_.sendChannelMessage(s.status, s.channel, s.note, s.velocity);
-}
-
-void frmpiano::updateJoyStrikes() {
-    for (int i = 0; i < kDrumPadCount; ++i) {
-        const DrumStrike s = drumStrike(drumPads_[i], state_.drumVelocity);
-        joyStrikes_[i].store(MidiDrum::pack(s.status, s.channel, s.note, s.velocity), std::memory_order_relaxed);
-    }
-}
-
-void frmpiano::tmrJoy_Timer() {
-    joyRecheck_->stop();
-    if (!joystick_.isOpen()) return;
-    const JoyReading reading = joystick_.readJoystick();
-    // Strikes of this reading whose note-on the joystick's thread sent
-    // already: they are shown and recorded here, not sent again.
-    uint16_t sentByDevice = joystick_.takeSentStrikes();
-    const bool deviceSendFailed = joystick_.takeSendFailed();
-    if (!state_.powerOn) {
-        // The switch is ON and the output still opening: what is held strikes once it is open.
-        const JoyReading atRest{0, joystick_.joyRestX, joystick_.joyRestY};
-        if (chkStatus->isChecked() && reading != atRest) joyRecheck_->start();
-        return;
-    }
-    JoyPadView view;
-    view.drumMouseHeld = state_.drumMouseHeld;
-    for (int i = 0; i < kDrumPadCount; ++i) view.idle[i] = toolkit::backColor(cmdDrum[i]) == kPadIdle;
-    for (const JoyAction& a : joyPlay(reading, joystick_.joyRestX, joystick_.joyRestY, drumPads_, true, view)) {
-        const uint16_t bit = uint16_t(1u << a.pad);
-        if (a.strike && (sentByDevice & bit)) {
-            sentByDevice &= uint16_t(~bit);
-            setPadColor(a.pad, true);
-            midi_.recordSent(joyStrikes_[a.pad].load(std::memory_order_relaxed));
-        } else if (a.strike) {
-            strikePad(a.pad);
-        } else {
-            setPadColor(a.pad, false);
-        }
-    }
-    // A note-on the joystick's thread sent for an input this thread still
-    // took as held (its release came while the power was OFF): it sounded,
-    // so it is shown and recorded as a strike.
-    for (int i = 0; i < kDrumPadCount; ++i) {
-        if (!(sentByDevice & (1u << i))) continue;
-        drumPads_[i].joyPressed = true;
-        view.idle[i] = false;
-        setPadColor(i, true);
-        midi_.recordSent(joyStrikes_[i].load(std::memory_order_relaxed));
-    }
-    if (deviceSendFailed) midi_.showSendError();
-    // A pad key or the mouse keeps a released input's pad struck: the pad
-    // goes idle as soon as they let go, as it would at the next reading.
-    if (joyReleaseHeldBack(reading, joystick_.joyRestX, joystick_.joyRestY, drumPads_, view)) joyRecheck_->start();
-}
+void frmpiano::tmrJoy_Timer() { session_->joystickReading(); }
 
 void frmpiano::cmdDrum_MouseDown(int index, int button) {
-    if (button == 1 && state_.powerOn) {
-        glideCurrent_ = cmdDrum[index];
-        state_.glideActive = true;
-        state_.drumMouseHeld = true;
-        strikePad(index);
-    }
+    if (button == 1 && session_->mousePadDown(index)) glide_->setCurrent(cmdDrum[index]);
     if (button == 2) showPopupMenu();
 }
 
 void frmpiano::cmdDrum_MouseUp(int index, int /*button*/) {
-    state_.drumMouseHeld = false;
-    if (!state_.powerOn) return;
-    setPadColor(index, false);
-    releaseMouseNotes(-1);
-    state_.glideActive = false;
-    glideCurrent_ = nullptr;
-}
-
-// While the left button holds a glide, the other buttons do nothing: a right
-// click opens no menu (it would take the left release and leave the note on)
-// and its release does not end the glide. Letting go of the left button does.
-bool frmpiano::otherButtonDuringGlide(const QMouseEvent& me) const {
-    const bool buttonEvent = me.type() == QEvent::MouseButtonPress || me.type() == QEvent::MouseButtonDblClick ||
-                             me.type() == QEvent::MouseButtonRelease;
-    return buttonEvent && state_.glideActive && me.button() != Qt::LeftButton && (me.buttons() & Qt::LeftButton);
-}
-
-QWidget* frmpiano::glideTargetAt(const QPointF& globalPos) const {
-    return childAt(mapFromGlobal(globalPos.toPoint()));
-}
-
-bool frmpiano::handleMouse(QObject* watched, QEvent* event) {
-    auto* me = static_cast<QMouseEvent*>(event);
-    const int key = pianoKeyIndex(watched);
-    const int pad = drumPadIndex(watched);
-    if (key < 0 && pad < 0) return false;
-    if (otherButtonDuringGlide(*me)) return true;
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (key >= 0) {
-                Command1_MouseDown(key, mouseButton(me->button()));
-            } else {
-                cmdDrum_MouseDown(pad, mouseButton(me->button()));
-            }
-            return true;
-        case QEvent::MouseMove: {
-            // The pressed control holds the mouse; the glide follows the control under the pointer.
-            if (!state_.glideActive || !(me->buttons() & Qt::LeftButton)) return true;
-            QWidget* now = glideTargetAt(me->globalPosition());
-            if (now != glideCurrent_) {
-                mouseuphover(glideCurrent_);
-                mousedownhover(now);
-                glideCurrent_ = now;
-            }
-            return true;
-        }
-        case QEvent::MouseButtonRelease: {
-            // The release belongs to the key or pad under the pointer, wherever the press began.
-            QWidget* under = glideTargetAt(me->globalPosition());
-            const int button = mouseButton(me->button());
-            if (const int k = pianoKeyIndex(under); k >= 0) {
-                Command1_MouseUp(k, button);
-            } else if (const int p = drumPadIndex(under); p >= 0) {
-                cmdDrum_MouseUp(p, button);
-            } else if (key >= 0) {
-                Command1_MouseUp(key, button);
-            } else {
-                cmdDrum_MouseUp(pad, button);
-            }
-            return true;
-        }
-        default:
-            return false;
-    }
-}
-
-bool frmpiano::handleKey(QEvent* event) {
-    auto* ke = static_cast<QKeyEvent*>(event);
-    const int code = virtualKeyFromEvent(*ke);
-    if (code == 0) return false;
-    const bool shortcut = code == vk::kShift || code == vk::kControl || (code >= vk::kF1 && code <= vk::kF1 + 11);
-    const bool ours = shortcut || pianoKeyForCode(keyTable_, code) >= 0 || drumPadForKey(drumPads_, code) >= 0;
-    const int shift = static_cast<int>(ke->modifiers());
-    if (event->type() == QEvent::KeyPress) {
-        if (pendingRelease_.active && pendingRelease_.code == code &&
-            ke->timestamp() - pendingRelease_.timestamp <= 1) {
-            // The release before this press was the X server repeating a held key.
-            pendingRelease_.active = false;
-            releaseTimer_->stop();
-        } else {
-            flushPendingRelease();
-        }
-        Form_KeyDown(code, shift);
-    } else if (!ke->isAutoRepeat()) {
-        flushPendingRelease();
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            // X11 repeats a held key as release and press pairs with one time stamp, and Qt
-            // does not always see the pair together: a release waits a moment for its press.
-            pendingRelease_ = {true, code, shift, ke->timestamp()};
-            releaseTimer_->start();
-        } else {
-            Form_KeyUp(code, shift);
-        }
-    }
-    return ours;
-}
-
-void frmpiano::flushPendingRelease() {
-    if (!pendingRelease_.active) return;
-    pendingRelease_.active = false;
-    releaseTimer_->stop();
-    Form_KeyUp(pendingRelease_.code, pendingRelease_.shift);
+    session_->mousePadUp(index);
+    if (!state().glideActive) glide_->setCurrent(nullptr);
 }
 
 bool frmpiano::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            // A right press on a frame's own area or on one of the listed controls opens the menu.
-            auto* me = static_cast<QMouseEvent*>(event);
-            auto* w = qobject_cast<QWidget*>(watched);
-            if (me->button() == Qt::RightButton && w && w->window() == this && pianoKeyIndex(w) < 0 &&
-                drumPadIndex(w) < 0) {
-                QWidget* target = childAt(mapFromGlobal(me->globalPosition().toPoint()));
-                if (target && opensPopupMenu(target)) {
-                    showPopupMenu();
-                    return true;
-                }
-                return false;
-            }
-            return handleMouse(watched, event);
-        }
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            auto* w = qobject_cast<QWidget*>(watched);
-            if (!w || w->window() != this) return false;
-            return handleKey(event);
-        }
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease:
-            return handleMouse(watched, event);
-        default:
-            return false;
+    // A right press on a frame's own area or on one of the listed controls opens the menu.
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (me->button() != Qt::RightButton || !w || w->window() != this || pianoKeyIndex(w) >= 0 ||
+        drumPadIndex(w) >= 0) {
+        return false;
     }
+    QWidget* target = childAt(mapFromGlobal(me->globalPosition().toPoint()));
+    if (target && opensPopupMenu(target)) {
+        showPopupMenu();
+        return true;
+    }
+    return false;
 }
 
 // ---- controls ----
 
-void frmpiano::chkSKey_Click() {
-    const bool on = chkSKey->isChecked();
-    state_.showKeyLetters = on ? 1 : 0;
+void frmpiano::chkSKey_Click() { session_->setShowKeyLetters(chkSKey->isChecked()); }
+
+void frmpiano::drawKeyLetters(bool on) {
     const QString lineBreaks = QStringLiteral("\r\n\r\n\r\n\r\n\r\n");
+    const KeyTable& keys = keyTable();
     for (int i = 0; i < kPianoKeyCount; ++i) {
         if (i < kWhiteKeyCount) {
-            Command1[i]->setText(on ? lineBreaks + keyTable_[i].keyLabel : QString());
+            Command1[i]->setText(on ? lineBreaks + keys[i].keyLabel : QString());
         } else {
-            Command1[i]->setText(on ? keyTable_[i].keyLabel : QString());
+            Command1[i]->setText(on ? keys[i].keyLabel : QString());
             setBackColor(Command1[i], on ? kGreyKey : kBlackKey);
         }
     }
 }
 
-void frmpiano::chkReverb_Click() { updateReverb(state_, chkReverb->isChecked(), state_.currentProgram); }
+void frmpiano::chkReverb_Click() { session_->setReverbBox(chkReverb->isChecked()); }
 
-void frmpiano::optOktave_Click(int index) { state_.currentOctave = static_cast<int16_t>(index - 2); }
+void frmpiano::optOktave_Click(int index) { session_->setOctave(index - 2); }
 
-void frmpiano::scrlVelocity_Change() { state_.pianoVelocity = static_cast<uint8_t>(scrlVelocity->value()); }
+void frmpiano::scrlVelocity_Change() { session_->setPianoVelocity(scrlVelocity->value()); }
 
-void frmpiano::scrlTone_Change() { state_.toneShift = static_cast<uint8_t>(scrlTone->value()); }
+void frmpiano::scrlTone_Change() { session_->setTone(scrlTone->value()); }
 
-void frmpiano::scrVolDrum_Change() {
-    state_.drumVelocity = static_cast<uint8_t>(scrVolDrum->value());
-    updateJoyStrikes();
-}
+void frmpiano::scrVolDrum_Change() { session_->setDrumVelocity(scrVolDrum->value()); }
 
 void frmpiano::Command2_Click() {
-    if (!state_.powerOn) {
-        dialogs_.messageBox(QStringLiteral("Please Turn On The Power First!"), MsgIcon::Information, MsgButtons::Ok,
-                            QStringLiteral("Error"));
-        return;
-    }
-    (new frmTone(this, state_, midi_, catalogue_, Command2, chkReverb))->show();
+    if (!session_->mayChooseInstrument()) return;
+    (new frmTone(this, *session_))->show();
 }
 
 // ---- shortcut keys and pop-up menu ----
 
-void frmpiano::ShorCutKey(int keyCode) {
-    switch (keyCode) {
-        case vk::kShift:
-            state_.currentOctave = state_.currentOctave == 2 ? -2 : static_cast<int16_t>(state_.currentOctave + 1);
-            optOktave[state_.currentOctave + 2]->setChecked(true);
-            break;
-        case vk::kControl:
-            state_.currentOctave = state_.currentOctave == -2 ? 2 : static_cast<int16_t>(state_.currentOctave - 1);
-            optOktave[state_.currentOctave + 2]->setChecked(true);
-            break;
-        case vk::kF1:
+void frmpiano::ShorCutKey(int keyCode) { session_->shortcutKey(keyCode); }
+
+// What a shortcut does in the panels, once the session let it through.
+void frmpiano::runShortcut(ShortcutAction action) {
+    switch (action) {
+        case ShortcutAction::About:
             mnuPopup_Click(3);  // "ABOUT ME" in the shortcut list
             break;
-        case vk::kF1 + 1:  // F2, F5: the next melody slot of a track that does not play
-        case vk::kF1 + 4: {
-            const bool track1 = keyCode == vk::kF1 + 1;
-            if (track1 ? state_.track1Playing : state_.track2Playing) break;
-            QComboBox* selector = track1 ? autoPlayer->cbRec1 : autoPlayer->cbRec2;
+        case ShortcutAction::NextSlotTrack1:
+        case ShortcutAction::NextSlotTrack2: {
+            QComboBox* selector = action == ShortcutAction::NextSlotTrack1 ? autoPlayer->cbRec1 : autoPlayer->cbRec2;
             selector->setCurrentIndex((selector->currentIndex() + 1) % 5);
             break;
         }
-        case vk::kF1 + 2:  // F3: track 1's play box
-            if (!state_.track1Recording) autoPlayer->chkAuto[0]->toggle();
-            break;
-        case vk::kF1 + 3:  // F4: track 1's record box
-            if (!state_.track1Playing && !state_.track2Recording) autoPlayer->chkAuto[1]->toggle();
-            break;
-        case vk::kF1 + 5:  // F6: track 2's play box
-            if (!state_.track2Recording) autoPlayer->chkAuto[2]->toggle();
-            break;
-        case vk::kF1 + 6:  // F7: track 2's record box
-            if (!state_.track2Playing && !state_.track1Recording) autoPlayer->chkAuto[3]->toggle();
-            break;
-        case vk::kF1 + 7:   // F8: play
-        case vk::kF1 + 8:   // F9: record
-        case vk::kF1 + 9:   // F10: stop
-        case vk::kF1 + 10: {  // F11: save
-            constexpr int kButton[4] = {0, 2, 1, 3};
-            const int index = kButton[keyCode - (vk::kF1 + 7)];
+        case ShortcutAction::PlayTrack1: autoPlayer->chkAuto[0]->toggle(); break;
+        case ShortcutAction::RecordTrack1: autoPlayer->chkAuto[1]->toggle(); break;
+        case ShortcutAction::PlayTrack2: autoPlayer->chkAuto[2]->toggle(); break;
+        case ShortcutAction::RecordTrack2: autoPlayer->chkAuto[3]->toggle(); break;
+        case ShortcutAction::WavePlay:
+        case ShortcutAction::WaveRecord:
+        case ShortcutAction::WaveStop:
+        case ShortcutAction::WaveSave: {
+            // The wave recorder's buttons: 0 play, 1 stop, 2 record, 3 save.
+            const int index = action == ShortcutAction::WavePlay     ? 0
+                              : action == ShortcutAction::WaveRecord ? 2
+                              : action == ShortcutAction::WaveStop   ? 1
+                                                                     : 3;
             if (waveRecorder->cmdWave[index]->isEnabled()) waveRecorder->cmdWave_Click(index);
             break;
         }
-        case vk::kF1 + 11:  // F12
-            Command2_Click();
-            break;
-        default:
-            break;
+        case ShortcutAction::ChooseInstrument: Command2_Click(); break;
+        case ShortcutAction::OctaveUp:
+        case ShortcutAction::OctaveDown: break;  // the session moved the octave
     }
 }
 
@@ -938,13 +539,13 @@ void frmpiano::showPopupMenu() { mnuPop->popup(QCursor::pos()); }
 void frmpiano::mnuPopup_Click(int index) {
     switch (index) {
         case 0:
-            (new frmkey(this, state_, midi_, drumPads_, drumSoundNames_, [this] { FillDrumCaption(); }))->show();
+            (new frmkey(this, *session_))->show();
             break;
         case 1:
             (new frmInfo(this))->show();
             break;
         case 3:
-            (new frmAbout(this, paths_))->show();
+            (new frmAbout(this, paths()))->show();
             break;
         default:
             break;

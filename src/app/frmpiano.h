@@ -1,39 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <atomic>
-
-#include <QPointer>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <memory>
-#include <vector>
 
-#include "base/appstate.h"
-#include "base/paths.h"
-#include "drums/drumpads.h"
-#include "drums/joystick.h"
-#include "keyboard/pianokeys.h"
-#include "midi/instruments.h"
-#include "midi/mididrum.h"
+#include "core/session.h"
 
 class AutoPlayer;
 class WaveRecorder;
 class Dialogs;
+class Glide;
+class KeyInput;
 class QAction;
 class QGroupBox;
 class QMenu;
-class QMouseEvent;
 class QLabel;
 class QPushButton;
 class QScrollBar;
-class QTimer;
 
-// Makes the output port for the user's choice; tests hand in a double.
-using PortFactory = std::function<std::unique_ptr<MidiOutPort>(const MidiOutChoice&)>;
-
-// The main window: drum pads, piano keys, the power switch and every control panel.
+// The main window: drum pads, piano keys, the power switch and every control
+// panel. It builds the controls, hands what the user does to the session and
+// redraws from the session's signals.
 class frmpiano : public QWidget {
     Q_OBJECT
 
@@ -52,7 +40,7 @@ public:
     void chkStatus_Click();
     // True while a power ON waits for the synthesizer to finish loading: the
     // switch is down, the power still OFF, and the window works on meanwhile.
-    bool powerPending() const { return powerPending_; }
+    bool powerPending() const { return session_->powerPending(); }
     void Command3_Click();
     void Form_Unload();
     // Shutdown asked by the system (SIGTERM, SIGINT, SIGHUP): as Form_Unload,
@@ -63,7 +51,7 @@ public:
     void offerKeptTake();
     // Where a take is kept between runs: beside the melodies, as the private
     // temporary folder may not outlive the session.
-    QString keptTakePath() const { return paths_.melodyFolder + QStringLiteral("/Unsaved Take.wav"); }
+    QString keptTakePath() const { return paths().melodyFolder + QStringLiteral("/Unsaved Take.wav"); }
     // Runs on a timer while the power is ON: a port whose sound output went
     // away switches the power OFF and says so once.
     void checkOutputLost();
@@ -101,16 +89,17 @@ public:
     void mnuPopup_Click(int index);
     void showPopupMenu();
 
-    AppState& state() { return state_; }
-    const AppState& state() const { return state_; }
-    MidiDrum& midi() { return midi_; }
-    MidiOutPort& port() { return *port_; }
-    const KeyTable& keyTable() const { return keyTable_; }
-    DrumPadTable& drumPads() { return drumPads_; }
-    const DrumSoundNames& drumSoundNames() const { return drumSoundNames_; }
-    const Joystick& joystick() const { return joystick_; }
-    const InstrumentCatalogue& instrumentCatalogue() const { return catalogue_; }
-    const AppPaths& paths() const { return paths_; }
+    Session& session() { return *session_; }
+    AppState& state() { return session_->state(); }
+    const AppState& state() const { return session_->state(); }
+    MidiDrum& midi() { return session_->midi(); }
+    MidiOutPort& port() { return session_->port(); }
+    const KeyTable& keyTable() const { return session_->keyTable(); }
+    DrumPadTable& drumPads() { return session_->drumPads(); }
+    const DrumSoundNames& drumSoundNames() const { return session_->drumSoundNames(); }
+    const Joystick& joystick() const { return session_->joystick(); }
+    const InstrumentCatalogue& instrumentCatalogue() const { return session_->instrumentCatalogue(); }
+    const AppPaths& paths() const { return session_->paths(); }
 
     // Controls, by their names.
     QGroupBox* Frame5;
@@ -152,67 +141,19 @@ private:
     void buildControls();
     void buildPianoKeys();
     void buildPanels();
+    void buildInput();
+    void connectSession();
     int pianoKeyIndex(const QObject* w) const;
     int drumPadIndex(const QObject* w) const;
-    void strikePad(int index);
     void setPadColor(int index, bool struck);
-    void updateJoyStrikes();
-    void startPianoNote(int index, SoundingNotes& source);
-    bool stopPianoNote(int index, SoundingNotes& source, uint8_t velocity);
-    void releaseMouseNotes(int first);
-    void clearHeldInput();
-    bool otherButtonDuringGlide(const QMouseEvent& me) const;
-    bool handleMouse(QObject* watched, QEvent* event);
-    bool handleKey(QEvent* event);
-    void flushPendingRelease();
-    QWidget* glideTargetAt(const QPointF& globalPos) const;
-    void setPowerCaption(bool on);
-    void switchPowerOn();
-    std::function<void()> whenPortReady();
-    void portReady();
-    void endPowerPending();
-    void keptUntilPowerOn(bool down, int keyCode, int shift);
+    void drawPower();
+    void drawKeyLetters(bool on);
+    void drawDrumCaptions();
+    void runShortcut(ShortcutAction action);
     bool opensPopupMenu(const QWidget* w) const;
 
-    AppPaths paths_;
+    std::unique_ptr<Session> session_;
     Dialogs& dialogs_;
-    PortFactory makePort_;
-    AppState state_;
-    std::unique_ptr<MidiOutPort> port_;
-    MidiDrum midi_;
-    KeyTable keyTable_{};
-    DrumPadTable drumPads_{};
-    DrumSoundNames drumSoundNames_{};
-    // The note-on of each pad's strike, for the joystick's thread: kept by
-    // updateJoyStrikes whenever a pad's sound or the drum volume changes.
-    std::array<std::atomic<uint32_t>, kDrumPadCount> joyStrikes_{};
-    Joystick joystick_;
-    InstrumentCatalogue catalogue_{};
-
-    QPointer<QWidget> glideCurrent_;  // the control the pointer is over during a glide
-    SoundingNotes keyNotes_;    // notes sounded by keys held on the computer keyboard
-    SoundingNotes mouseNotes_;  // notes sounded by the mouse and its glide
-    bool unloaded_ = false;
-    bool powerPending_ = false;
-    // Keys that went down or up after the power switch was clicked and before
-    // the synthesizer was ready: they are played, in order, once the power is ON.
-    struct KeyWhilePending {
-        bool down;
-        int keyCode;
-        int shift;
-    };
-    std::vector<KeyWhilePending> keysWhilePending_;
-
-    // A key release that may be half of an X11 repeat pair, held back a moment.
-    struct PendingRelease {
-        bool active = false;
-        int code = 0;
-        int shift = 0;
-        quint64 timestamp = 0;
-    } pendingRelease_;
-    QTimer* releaseTimer_ = nullptr;
-    QTimer* outputWatch_ = nullptr;
-    // Tries the joystick's release again while a pad key or the mouse keeps a
-    // pad struck, or while the power is on its way ON with an input held.
-    QTimer* joyRecheck_ = nullptr;
+    KeyInput* keyInput_ = nullptr;
+    Glide* glide_ = nullptr;
 };

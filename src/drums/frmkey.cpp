@@ -11,7 +11,7 @@
 #include <QWindow>
 
 #include "app/toolkit/toolkit.h"
-#include "midi/mididrum.h"
+#include "core/session.h"
 
 using toolkit::placeTwips;
 
@@ -31,15 +31,10 @@ constexpr int kWindowHeight = 5220 + kExtraHeight;
 
 }  // namespace
 
-frmkey::frmkey(QWidget* mainWindow, AppState& state, MidiDrum& midi, DrumPadTable& drumPads,
-               const DrumSoundNames& names, std::function<void()> fillDrumCaption)
+frmkey::frmkey(QWidget* mainWindow, Session& session)
     : toolkit::ChildWindow(mainWindow, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      state_(state),
-      midi_(midi),
-      drumPads_(drumPads),
-      names_(names),
-      fillDrumCaption_(std::move(fillDrumCaption)) {
+      session_(session) {
     setObjectName(QStringLiteral("frmkey"));
     setWindowTitle(QStringLiteral("Drum Key Setting"));
     // The classic "MS Sans Serif" 8.25 of the window's controls, in the system's sans serif.
@@ -77,8 +72,9 @@ void frmkey::buildControls() {
         placeTwips(FRMJOY[f], f == 0 ? 0 : 5520, 0, 1455, 4575 + kExtraHeight);
         FRMJOY[f]->setAutoFillBackground(true);
         auto& labels = f == 0 ? lblKeyName : lblJoyName;
+        const DrumPadTable& drumPads = session_.drumPads();
         for (int i = 0; i < kDrumPadCount; ++i) {
-            auto* label = new QLabel(f == 0 ? drumPads_[i].keyName : drumPads_[i].joyName, FRMJOY[f]);
+            auto* label = new QLabel(f == 0 ? drumPads[i].keyName : drumPads[i].joyName, FRMJOY[f]);
             toolkit::setBold(label);
             label->adjustSize();
             // Centred on its row's list, whatever the font's height.
@@ -115,7 +111,7 @@ void frmkey::buildControls() {
 }
 
 void frmkey::Form_Load() {
-    if (drumPads_[0].inputKind) optInput[1]->setChecked(true);
+    if (session_.drumPads()[0].inputKind) optInput[1]->setChecked(true);
     FrameKey(optInput[1]->isChecked());
     fillcbDrum();
 }
@@ -128,14 +124,15 @@ void frmkey::optInput_Click(int Index) { FrameKey(Index == 1); }
 
 void frmkey::fillcbDrum() {
     QStringList sounds;
-    for (const QString& name : names_) sounds << name;
+    for (const QString& name : session_.drumSoundNames()) sounds << name;
     for (QComboBox* list : cbDrumSnd) {
         list->clear();
         list->addItems(sounds);
     }
     for (int i = 0; i < kDrumPadCount; ++i) {
         // A sound outside the list (an edited settings file) shows the first one.
-        const int sound = drumPads_[i].soundIndex < kDrumSoundCount ? drumPads_[i].soundIndex : 0;
+        const uint8_t stored = session_.drumPads()[i].soundIndex;
+        const int sound = stored < kDrumSoundCount ? stored : 0;
         cbDrumSnd[i]->setCurrentIndex(sound);
     }
 }
@@ -144,14 +141,14 @@ void frmkey::cmdSndTest_MouseDown(int Index) {
     if (Index < 0 || Index >= kDrumPadCount) return;
     const int sound = cbDrumSnd[Index]->currentIndex();
     if (sound < 0) return;
-    midi_.sendChannelMessage(kNoteOnStatus, kDrumChannel, static_cast<uint8_t>(kFirstDrumNote + sound),
-                             state_.drumVelocity);
+    session_.testDrumSound(sound);
 }
 
 void frmkey::cmdAct_Click(int Index) {
     switch (Index) {
         case 0:
-            buildDrumPads(drumPads_);
+            // The pads take their default sounds at once; the captions wait for a save.
+            session_.restoreDefaultDrumPads();
             fillcbDrum();
             break;
         case 1: saveSetingDrumKey(); break;
@@ -162,17 +159,18 @@ void frmkey::cmdAct_Click(int Index) {
 
 void frmkey::saveSetingDrumKey() {
     const bool joystick = optInput[1]->isChecked();
+    DrumPadTable pads = session_.drumPads();
     for (int i = 0; i < kDrumPadCount; ++i) {
         const int sound = cbDrumSnd[i]->currentIndex();
-        if (sound >= 0) drumPads_[i].soundIndex = static_cast<uint8_t>(sound);
-        drumPads_[i].inputKind = joystick;
+        if (sound >= 0) pads[i].soundIndex = static_cast<uint8_t>(sound);
+        pads[i].inputKind = joystick;
     }
     // The window goes away later (deleteLater), so what follows still runs.
     const QPointer<QWidget> main = mainWindow_;
-    const auto fillDrumCaption = fillDrumCaption_;
+    Session& session = session_;
     close();
     if (main) main->setEnabled(true);
-    if (fillDrumCaption) fillDrumCaption();
+    session.setDrumPads(pads);
     if (main) toolkit::enableAndRaise(main);
 }
 

@@ -6,20 +6,20 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
-#include <functional>
 
-#include "base/appstate.h"
 #include "drums/drumpads.h"
 
-class MidiDrum;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class Session;
 
 // "Drum Key Setting": the sound of each of the 16 pads, tried with "Sound
 // Test", and whether the pad captions name the keys or the joystick inputs.
+// It reads the pads from the session and hands the choice back to it; the
+// main window shows the new captions from the session.
 //
 // Open it with `(new frmkey(...))->show()`: it is a window of its own (not a
 // child of the main window, so that disabling the main window leaves it
@@ -29,10 +29,7 @@ class frmkey : public toolkit::ChildWindow {
     Q_OBJECT
 
 public:
-    // fillDrumCaption = the main window's FillDrumCaption (writes the 16 pad
-    // captions, then saves the settings file).
-    frmkey(QWidget* mainWindow, AppState& state, MidiDrum& midi, DrumPadTable& drumPads,
-           const DrumSoundNames& names, std::function<void()> fillDrumCaption);
+    frmkey(QWidget* mainWindow, Session& session);
     ~frmkey() override;
 
     void Form_Load();
@@ -62,9 +59,5 @@ protected:
 private:
     void buildControls();
 
-    AppState& state_;
-    MidiDrum& midi_;
-    DrumPadTable& drumPads_;
-    const DrumSoundNames& names_;
-    std::function<void()> fillDrumCaption_;
+    Session& session_;
 };

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "instruments/frmtone.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 
 #include "app/toolkit/toolkit.h"
-#include "midi/mididrum.h"
+#include "core/session.h"
 
 namespace {
 
@@ -32,8 +30,6 @@ constexpr int kFirstLabelTop = 240;
 constexpr int kLabelPitch = 240;
 constexpr int kLabelHeight = 195;
 constexpr double kSmallestPointSize = 7.0;
-
-constexpr uint8_t kProgramChange = 192;
 
 // Where each family's frame stands and its instruments from top to bottom:
 // the families read alphabetically across the rows, and the names inside a
@@ -115,14 +111,10 @@ int labelRow(int program) {
 
 }  // namespace
 
-frmTone::frmTone(QWidget* mainWindow, AppState& state, MidiDrum& midi, const InstrumentCatalogue& catalogue,
-                 QPushButton* command2, QAbstractButton* chkReverb)
+frmTone::frmTone(QWidget* mainWindow, Session& session)
     : toolkit::ChildWindow(mainWindow,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      state_(state),
-      midi_(midi),
-      command2_(command2),
-      chkReverb_(chkReverb) {
+      session_(session) {
     setWindowTitle(QStringLiteral("Choose Instrument"));
     setFixedSize(toolkit::px(kWindowWidth), toolkit::px(kWindowHeight));
     toolkit::setBackColor(this, kBackColor);
@@ -152,7 +144,7 @@ frmTone::frmTone(QWidget* mainWindow, AppState& state, MidiDrum& midi, const Ins
         Label1[p] = label;
     }
 
-    Form_Load(catalogue);
+    Form_Load(session_.instrumentCatalogue());
 }
 
 void frmTone::Form_Load(const InstrumentCatalogue& catalogue) {
@@ -202,8 +194,7 @@ void frmTone::Label1_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardMo
     toolkit::setBackColor(Label1[index], kPickedBack);
     toolkit::setForeColor(Label1[index], kPickedText);
     leftPressedLabel_ = index;
-    state_.currentProgram = static_cast<int16_t>(index);
-    updateReverb(state_, chkReverb_ && chkReverb_->isChecked(), static_cast<int16_t>(index));
+    session_.chooseInstrument(index);
 }
 
 void frmTone::Label1_MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
@@ -215,8 +206,7 @@ void frmTone::Label1_MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModi
 
     close();  // Form_Unload brings the main window back
     if (mainWindow_) mainWindow_->setEnabled(true);
-    if (command2_) command2_->setText(Label1[index]->text());
-    midi_.sendChannelMessage(kProgramChange, 0, static_cast<uint8_t>(index), 0);
+    session_.pickInstrument(index);
     if (mainWindow_) toolkit::enableAndRaise(mainWindow_);
 }
 

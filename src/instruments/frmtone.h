@@ -7,18 +7,16 @@
 #include <QWidget>
 #include <array>
 
-#include "base/appstate.h"
 #include "midi/instruments.h"
 
-class MidiDrum;
-class QAbstractButton;
 class QGroupBox;
 class QLabel;
-class QPushButton;
+class Session;
 
 // "Choose Instrument": the 128 General MIDI instruments in 16 framed families.
-// One left click on a name picks it: the piano changes instrument at once, the
-// instrument button shows the name, and the window closes.
+// One left click on a name picks it: the press makes it the session's
+// instrument, the release changes the piano's sound and closes the window;
+// the main window shows the name from the session.
 //
 // Create it with new and show() it; it disables the main window while it is
 // shown, enables and raises it again however it closes, and deletes itself
@@ -26,8 +24,7 @@ class QPushButton;
 class frmTone : public toolkit::ChildWindow {
     Q_OBJECT
 public:
-    frmTone(QWidget* mainWindow, AppState& state, MidiDrum& midi, const InstrumentCatalogue& catalogue,
-            QPushButton* command2, QAbstractButton* chkReverb);
+    frmTone(QWidget* mainWindow, Session& session);
 
     static constexpr int kFrames = 16;
     static constexpr int kLabels = 128;
@@ -52,10 +49,7 @@ protected:
 private:
     void centreOnOwner();
 
-    AppState& state_;
-    MidiDrum& midi_;
-    QPointer<QPushButton> command2_;
-    QPointer<QAbstractButton> chkReverb_;
+    Session& session_;
 
     std::array<QGroupBox*, kFrames> Frame1{};
     std::array<QLabel*, kLabels> Label1{};

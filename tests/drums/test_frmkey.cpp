@@ -18,9 +18,8 @@
 
 #include "drums/drumpads.h"
 #include "app/toolkit/toolkit.h"
+#include "core/session.h"
 #include "drums/frmkey.h"
-#include "midi/mididrum.h"
-#include "settings/settings.h"
 #include "support/recordingport.h"
 #include "support/scripteddialogs.h"
 #include "support/testfolders.h"
@@ -38,35 +37,37 @@ QString caption(const QString& sound, const QString& trigger) {
 class DrumKeyWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        buildDrumPads(drumPads);
+        session.load();
         for (int i = 0; i < kDrumPadCount; ++i) pads[i] = new QPushButton(&mainWindow);
+        // The main window shows the pads' captions whenever the session gives new ones.
+        QObject::connect(&session, &Session::drumPadsChanged, &mainWindow, [this] {
+            ++captionFills;
+            for (int i = 0; i < kDrumPadCount; ++i) pads[i]->setText(session.drumCaptionOf(i));
+        });
         mainWindow.resize(600, 400);
         mainWindow.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
-        state.drumVelocity = 100;
-        ASSERT_EQ(port.open(), 0u);
-        state.powerOn = true;
+        session.setDrumVelocity(100);
+        session.powerClicked();
+        ASSERT_TRUE(session.powerOn());
+        port->sent.clear();  // the program change of power ON
     }
 
     void TearDown() override {
         delete window.data();
     }
 
-    // What the main window's FillDrumCaption does.
-    void FillDrumCaption() {
-        ++captionFills;
-        for (int i = 0; i < kDrumPadCount; ++i) pads[i]->setText(drumCaption(drumPads[i], names));
-        saveSettings(folders.paths(), state, drumPads, QStringLiteral("Acoustic Grand Piano"));
-    }
+    // What the main window's FillDrumCaption does: the captions show, the file is written.
+    void FillDrumCaption() { session.fillDrumCaptions(); }
 
-    // A strike of pad i, as its key or the mouse gives it.
+    // A strike of pad i by its key.
     void strike(int i) {
-        const DrumStrike s = drumStrike(drumPads[i], state.drumVelocity);
-        midi.sendChannelMessage(s.status, s.channel, s.note, s.velocity);
+        session.keyDown(drumPads[i].keyCode, 0);
+        session.keyUp(drumPads[i].keyCode, 0);
     }
 
     void open() {
-        window = new frmkey(&mainWindow, state, midi, drumPads, names, [this] { FillDrumCaption(); });
+        window = new frmkey(&mainWindow, session);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
     }
@@ -96,17 +97,20 @@ protected:
 
     std::vector<MidiShortMessage> takeSent() {
         std::vector<MidiShortMessage> out;
-        out.swap(port.sent);
+        out.swap(port->sent);
         return out;
     }
 
     TestFolders folders;
-    AppState state;
     ScriptedDialogs dialogs;
-    RecordingPort port;
-    MidiDrum midi{state, dialogs, port};
-    DrumPadTable drumPads{};
-    const DrumSoundNames names = buildDrumSoundNames();
+    RecordingPort* port = nullptr;
+    Session session{folders.paths(), dialogs, [this](const MidiOutChoice&) {
+                        auto p = std::make_unique<RecordingPort>();
+                        port = p.get();
+                        return p;
+                    }};
+    DrumPadTable& drumPads = session.drumPads();
+    const DrumSoundNames& names = session.drumSoundNames();
     QWidget mainWindow;
     std::array<QPushButton*, kDrumPadCount> pads{};
     QPointer<frmkey> window;
@@ -199,8 +203,8 @@ class DrumKeySoundTest : public DrumKeyWindow, public ::testing::WithParamInterf
 TEST_P(DrumKeySoundTest, SendsTheSelectedSoundOnTheDrumChannelAndChangesNoPad) {
     const SoundTestCase& c = GetParam();
     if (!c.powerOn) {
-        ASSERT_EQ(port.close(), 0u);
-        state.powerOn = false;
+        session.powerClicked();
+        ASSERT_FALSE(session.powerOn());
     }
     open();
     window->cbDrumSnd[3]->setFocus();
@@ -214,7 +218,7 @@ TEST_P(DrumKeySoundTest, SendsTheSelectedSoundOnTheDrumChannelAndChangesNoPad) {
         EXPECT_EQ(takeSent(), expected);
         EXPECT_TRUE(dialogs.shown.empty());
     } else {
-        EXPECT_EQ(port.refused, expected);
+        EXPECT_EQ(port->refused, expected);
         EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Midi Note Send Error, Please Check Power!!")});
     }
     EXPECT_EQ(drumPads[3].soundIndex, 8);  // until "&Save Setting"
@@ -324,7 +328,7 @@ TEST_F(DrumKeyWindow, GoesWithTheMainWindow) {
     auto* host = new QWidget;
     window->close();
     ASSERT_TRUE(closed());
-    window = new frmkey(host, state, midi, drumPads, names, [] {});
+    window = new frmkey(host, session);
     window->show();
     delete host;
     EXPECT_TRUE(window.isNull());

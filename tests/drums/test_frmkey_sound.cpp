@@ -12,23 +12,23 @@
 #include "midi/mididrum.h"
 #include "support/audiocheck.h"
 #include "support/scripteddialogs.h"
+#include "support/testfolders.h"
+#include "core/session.h"
 
 namespace {
 
 TEST(DrumKeyWindowSound, SoundTestIsHeard) {
-    AppState state;
-    state.drumVelocity = 127;
+    TestFolders folders;
     ScriptedDialogs dialogs;
-    FluidSynthPort port;
-    MidiDrum midi(state, dialogs, port);
-    ASSERT_EQ(midi.openMidiPort(), 0u) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
-    state.powerOn = true;
-    DrumPadTable drumPads{};
-    buildDrumPads(drumPads);
-    const DrumSoundNames names = buildDrumSoundNames();
+    Session session(folders.paths(), dialogs, [](const MidiOutChoice&) { return std::make_unique<FluidSynthPort>(); });
+    session.load();
+    session.setDrumVelocity(127);
+    session.powerClicked();
+    for (int i = 0; i < 1000 && session.powerPending(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(session.powerOn()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
     QWidget mainWindow;
     mainWindow.show();
-    QPointer<frmkey> window = new frmkey(&mainWindow, state, midi, drumPads, names, [] {});
+    QPointer<frmkey> window = new frmkey(&mainWindow, session);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
 
@@ -44,7 +44,7 @@ TEST(DrumKeyWindowSound, SoundTestIsHeard) {
     EXPECT_GT(rms(capture.stop()), kAudibleRms);
     EXPECT_TRUE(dialogs.shown.empty());
     delete window.data();
-    midi.closeMidiPort();
+    session.powerClicked();
 }
 
 }  // namespace

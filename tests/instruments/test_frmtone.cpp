@@ -12,10 +12,11 @@
 #include <algorithm>
 
 #include "app/toolkit/toolkit.h"
+#include "core/session.h"
 #include "instruments/frmtone.h"
-#include "midi/mididrum.h"
 #include "support/recordingport.h"
 #include "support/scripteddialogs.h"
+#include "support/testfolders.h"
 
 namespace {
 
@@ -28,16 +29,16 @@ constexpr MidiShortMessage programChange(int program) {
 class Chooser : public ::testing::Test {
 protected:
     void SetUp() override {
-        command2 = new QPushButton(QStringLiteral("Acoustic Grand Piano"), &mainWindow);
-        chkReverb = toolkit::makeGraphicalButton(&mainWindow, QStringLiteral("Reverb"), 0x00FFFF);
-        ASSERT_EQ(midi.openMidiPort(), 0u);
-        port.sent.clear();  // the program change that power ON sends
+        session.load();
+        session.powerClicked();
+        ASSERT_TRUE(session.powerOn());
+        port->sent.clear();  // the program change that power ON sends
     }
 
     void TearDown() override { delete tone.data(); }
 
     frmTone* open() {
-        tone = new frmTone(&mainWindow, state, midi, catalogue, command2, chkReverb);
+        tone = new frmTone(&mainWindow, session);
         tone->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(tone));
         return tone;
@@ -82,15 +83,18 @@ protected:
         return n;
     }
 
-    AppState state;
+    TestFolders folders;
     ScriptedDialogs dialogs;
-    RecordingPort port;
-    MidiDrum midi{state, dialogs, port};
-    InstrumentCatalogue catalogue = buildInstrumentCatalogue();
+    RecordingPort* port = nullptr;
+    Session session{folders.paths(), dialogs, [this](const MidiOutChoice&) {
+                        auto p = std::make_unique<RecordingPort>();
+                        port = p.get();
+                        return p;
+                    }};
+    AppState& state = session.state();
+    const InstrumentCatalogue& catalogue = session.instrumentCatalogue();
     // Not shown: the offscreen pointer would find it under the chooser.
     QWidget mainWindow;
-    QPushButton* command2 = nullptr;
-    QPushButton* chkReverb = nullptr;
     QPointer<frmTone> tone;
 };
 
@@ -207,7 +211,7 @@ class ChooserPick : public Chooser, public ::testing::WithParamInterface<PickCas
 
 TEST_P(ChooserPick, LeftClickPicksTheInstrument) {
     const PickCase& c = GetParam();
-    toolkit::setCheckedQuietly(chkReverb, c.reverbBox);
+    session.setReverbBox(c.reverbBox);
     state.reverbOn = c.reverbBefore;
     state.currentProgram = 0;
     open();
@@ -220,15 +224,15 @@ TEST_P(ChooserPick, LeftClickPicksTheInstrument) {
     EXPECT_EQ(toolkit::foreColor(label), 0xFFFFFFu);
     EXPECT_EQ(state.currentProgram, c.program);
     EXPECT_EQ(state.reverbOn, c.reverbAfter);
-    EXPECT_TRUE(port.sent.empty());
+    EXPECT_TRUE(port->sent.empty());
     EXPECT_TRUE(tone->isVisible());
 
     QTest::mouseRelease(label, Qt::LeftButton);
-    EXPECT_EQ(port.sent, std::vector<MidiShortMessage>{programChange(c.program)});
-    EXPECT_EQ(command2->text(), QString::fromLatin1(c.name));
+    EXPECT_EQ(port->sent, std::vector<MidiShortMessage>{programChange(c.program)});
+    EXPECT_EQ(session.instrumentName(), QString::fromLatin1(c.name));  // what the main window shows
     EXPECT_EQ(state.currentProgram, c.program);
     EXPECT_EQ(state.reverbOn, c.reverbAfter);
-    EXPECT_EQ(chkReverb->isChecked(), c.reverbBox);
+    EXPECT_EQ(session.reverbBox(), c.reverbBox);
     EXPECT_TRUE(mainWindow.isEnabled());
     settle();
     EXPECT_TRUE(tone.isNull());
@@ -251,27 +255,27 @@ TEST_F(Chooser, OtherButtonsPickNothing) {
         QTest::mousePress(tone->label(40), Qt::LeftButton);
         QTest::mouseRelease(tone->label(19), button);
     }
-    EXPECT_TRUE(port.sent.empty());
-    EXPECT_EQ(command2->text(), QStringLiteral("Acoustic Grand Piano"));
+    EXPECT_TRUE(port->sent.empty());
+    EXPECT_EQ(session.instrumentName(), QStringLiteral("Acoustic Grand Piano"));
     EXPECT_TRUE(tone->isVisible());
     EXPECT_FALSE(mainWindow.isEnabled());
     EXPECT_EQ(toolkit::backColor(tone->label(19)), 0x800000u);
 }
 
 TEST_F(Chooser, CloseBoxPicksNothingAndNextOpeningStartsClean) {
-    state.currentProgram = 24;
-    state.reverbOn = 1;
-    command2->setText(QStringLiteral("Acoustic Guitar (nylon)"));
-    chkReverb->setChecked(true);
+    session.chooseInstrument(24);
+    session.pickInstrument(24);
+    session.setReverbBox(true);
+    port->sent.clear();
     open();
     tone->windowHandle()->close();
     settle();
     EXPECT_TRUE(tone.isNull());
     EXPECT_TRUE(mainWindow.isEnabled());
-    EXPECT_TRUE(port.sent.empty());
+    EXPECT_TRUE(port->sent.empty());
     EXPECT_EQ(state.currentProgram, 24);
     EXPECT_EQ(state.reverbOn, 1);
-    EXPECT_EQ(command2->text(), QStringLiteral("Acoustic Guitar (nylon)"));
+    EXPECT_EQ(session.instrumentName(), QStringLiteral("Acoustic Guitar (nylon)"));
 
     // A label pressed in one opening shows normal again in the next.
     open();

@@ -13,25 +13,27 @@
 #include "midi/mididrum.h"
 #include "support/audiocheck.h"
 #include "support/scripteddialogs.h"
+#include "support/testfolders.h"
+#include "core/session.h"
 
 namespace {
 
 TEST(ChooserSound, PickedInstrumentPlaysMiddleC) {
-    AppState state;
+    TestFolders folders;
     ScriptedDialogs dialogs;
-    FluidSynthPort port;
-    MidiDrum midi(state, dialogs, port);
-    const InstrumentCatalogue catalogue = buildInstrumentCatalogue();
+    Session session(folders.paths(), dialogs, [](const MidiOutChoice&) { return std::make_unique<FluidSynthPort>(); });
+    session.load();
+    session.powerClicked();
+    for (int i = 0; i < 1000 && session.powerPending(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(session.powerOn()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    MidiDrum& midi = session.midi();
     QWidget mainWindow;
-    auto* command2 = new QPushButton(QStringLiteral("Acoustic Grand Piano"), &mainWindow);
-    auto* chkReverb = toolkit::makeGraphicalButton(&mainWindow, QStringLiteral("Reverb"), 0x00FFFF);
-    ASSERT_EQ(midi.openMidiPort(), 0u) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
 
-    QPointer<frmTone> tone = new frmTone(&mainWindow, state, midi, catalogue, command2, chkReverb);
+    QPointer<frmTone> tone = new frmTone(&mainWindow, session);
     tone->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tone));
     QTest::mouseClick(tone->label(73), Qt::LeftButton);  // "Flute "
-    ASSERT_EQ(command2->text(), QStringLiteral("Flute "));
+    ASSERT_EQ(session.instrumentName(), QStringLiteral("Flute "));
 
     MonitorCapture capture;
     ASSERT_TRUE(capture.start());

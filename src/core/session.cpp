@@ -1,0 +1,511 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/session.h"
+
+#include <algorithm>
+
+#include <QTimer>
+
+#include "base/dialogs.h"
+#include "settings/settings.h"
+
+namespace {
+constexpr uint8_t kNoteOn = 144;
+constexpr uint8_t kNoteOff = 128;
+constexpr uint8_t kProgramChange = 192;
+}  // namespace
+
+Session::Session(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort, QObject* parent)
+    : QObject(parent),
+      paths_(paths),
+      dialogs_(dialogs),
+      makePort_(std::move(makePort)),
+      port_(makePort_(MidiOutChoice{})),
+      midi_(state_, dialogs_, *port_) {
+    outputWatch_ = new QTimer(this);
+    outputWatch_->setInterval(250);
+    connect(outputWatch_, &QTimer::timeout, this, &Session::checkOutputLost);
+    joyRecheck_ = new QTimer(this);
+    joyRecheck_->setSingleShot(true);
+    joyRecheck_->setInterval(10);
+    connect(joyRecheck_, &QTimer::timeout, this, &Session::joystickReading);
+}
+
+Session::~Session() = default;
+
+void Session::load() {
+    catalogue_ = buildInstrumentCatalogue();
+    buildDrumPads(drumPads_);
+    QString instrument;
+    const MidiOutChoice choice = loadSettings(paths_, catalogue_, state_, drumPads_, instrument);
+    instrumentName_ = instrument;
+    if (!choice.isDefault()) {
+        port_ = makePort_(choice);
+        midi_.setPort(*port_);
+    }
+    // The synthesizer loads its SoundFont meanwhile, so that power ON finds it ready.
+    port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady());
+    keyTable_ = buildKeyTable();
+    // The joystick is looked for on its own thread, and its rest position read
+    // there, once the event loop runs: the window shows meanwhile, and SDL
+    // loads beside its first paint. Its readings come back to this thread.
+    connect(&joystick_, &Joystick::ready, this, [this](bool open) {
+        if (open) joystickReading();
+    });
+    connect(&joystick_, &Joystick::changed, this, &Session::joystickReading);
+    // The joystick's thread sends a strike's note-on itself while the power
+    // is ON; the rest of the strike (colour, recording) comes here with the reading.
+    joystick_.setStrikeSender([this](int pad) {
+        switch (midi_.sendFromDevice(joyStrikes_[pad].load(std::memory_order_relaxed))) {
+            case MidiDrum::DeviceSend::Sent: return JoyStrikeSent::Yes;
+            case MidiDrum::DeviceSend::Failed: return JoyStrikeSent::Failed;
+            case MidiDrum::DeviceSend::Closed: break;
+        }
+        return JoyStrikeSent::No;
+    });
+    QTimer::singleShot(0, &joystick_, [this] { joystick_.start(); });
+
+    // The reverb box shows what was saved; the effective flag follows the instrument.
+    reverbBox_ = state_.reverbOn != 0;
+    updateReverb(state_, reverbBox_, state_.currentProgram);
+    drumSoundNames_ = buildDrumSoundNames();
+    updateJoyStrikes();
+    emit instrumentChanged(instrumentName_);
+}
+
+void Session::saveSettingsFile() { saveSettings(paths_, state_, drumPads_, instrumentName_); }
+
+void Session::unload() {
+    unloaded_ = true;
+    endPowerPending();  // a power ON still waiting for the synthesizer comes to nothing
+    outputWatch_->stop();
+    midi_.closeMidiPort();
+    saveSettingsFile();
+}
+
+bool Session::beginShutdown() {
+    if (unloaded_) return false;
+    unloaded_ = true;
+    endPowerPending();
+    outputWatch_->stop();
+    return true;
+}
+
+void Session::finishShutdown() {
+    midi_.closeMidiPort();
+    saveSettingsFile();
+}
+
+void Session::shutdownBySignal() {
+    if (!beginShutdown()) return;
+    emit recordersEnabled(false);
+    finishShutdown();
+}
+
+// ---- power ----
+
+// Called by the port, on its loading thread, once the synthesizer is ready
+// (or failed to load); this thread takes it from there.
+std::function<void()> Session::whenPortReady() {
+    return [this] { QMetaObject::invokeMethod(this, [this] { portReady(); }, Qt::QueuedConnection); };
+}
+
+void Session::portReady() {
+    if (!powerPending_ || unloaded_) return;
+    const std::vector<KeyWhilePending> keys = std::move(keysWhilePending_);
+    endPowerPending();
+    switchPowerOn();
+    for (const KeyWhilePending& k : keys) {
+        if (!state_.powerOn) break;
+        if (k.down) {
+            keyDown(k.keyCode, k.shift);
+        } else {
+            keyUp(k.keyCode, k.shift);
+        }
+    }
+}
+
+void Session::endPowerPending() {
+    const bool was = powerPending_;
+    powerPending_ = false;
+    keysWhilePending_.clear();
+    if (was) emit powerPendingChanged(false);
+}
+
+// A key played while the switch waits for the synthesizer: kept for the
+// moment the power comes ON (a few hundred at most; a cancelled ON drops them).
+void Session::keptUntilPowerOn(bool down, int keyCode, int shift) {
+    if (powerPending_ && keysWhilePending_.size() < 512) keysWhilePending_.push_back({down, keyCode, shift});
+}
+
+// Inputs held while the power comes ON strike then, once.
+void Session::readJoystickSoon() {
+    QTimer::singleShot(0, this, [this] { joystickReading(); });
+}
+
+void Session::powerClicked() {
+    readJoystickSoon();
+    if (state_.powerOn) {
+        switchPowerOff();
+        return;
+    }
+    if (powerPending_) {
+        // Clicked again before the synthesizer was ready: the power stays OFF.
+        endPowerPending();
+        return;
+    }
+    if (port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady())) {
+        // The synthesizer is still loading: the switch stays down and the
+        // power comes ON when it is ready, without holding anything up.
+        powerPending_ = true;
+        emit powerPendingChanged(true);
+        return;
+    }
+    switchPowerOn();
+}
+
+void Session::switchPowerOn() {
+    emit recordersEnabled(true);
+    const uint32_t result = midi_.openMidiPort();
+    if (result == midiresult::kNoError) {
+        state_.powerOn = true;
+        emit powerChanged(true);
+        outputWatch_->start();
+    } else {
+        emit powerChanged(false);
+        // Nothing can play while the power is OFF: both recorders go back to how they were.
+        emit recordersEnabled(false);
+    }
+}
+
+void Session::switchPowerOff() {
+    emit recordersEnabled(false);
+    const uint32_t result = midi_.closeMidiPort();
+    if (result == midiresult::kNoError) {
+        outputWatch_->stop();
+        state_.powerOn = false;
+        emit powerChanged(false);
+        clearHeldInput();
+    } else {
+        // The power stays ON, and so do the recorders.
+        emit powerChanged(true);
+        emit recordersEnabled(true);
+    }
+}
+
+void Session::checkOutputLost() {
+    if (!state_.powerOn || !midi_.port().outputLost()) return;
+    outputWatch_->stop();
+    powerClicked();  // power OFF: the next ON opens the output again
+    dialogs_.messageBox(QStringLiteral("There's No Midi Port / Souncard"), MsgIcon::Information, MsgButtons::Ok,
+                        QStringLiteral("ERROR"));
+}
+
+// ---- notes ----
+
+// Sounds key `index` by the rule of the moment and remembers the note for its release.
+void Session::startPianoNote(int index, SoundingNotes& source) {
+    const uint8_t note = noteNumber(keyTable_[index], state_.currentOctave, state_.toneShift);
+    source.start(index, note);
+    midi_.sendChannelMessage(kNoteOn, 0, note, state_.pianoVelocity);
+}
+
+// The note-off goes to the note the key's note-on sent, even when the octave or
+// the tone changed while it was held; with reverb on the note is let ring. A key
+// that sounds nothing from `source` sends nothing. True when it was sounding.
+bool Session::stopPianoNote(int index, SoundingNotes& source, uint8_t velocity) {
+    const std::optional<uint8_t> note = source.stop(index);
+    if (note && state_.reverbOn == 0) midi_.sendChannelMessage(kNoteOff, 0, *note, velocity);
+    return note.has_value();
+}
+
+// A mouse release ends the note of the key that reports it, then any other the
+// glide still sounds (the release came before the pointer's move off that key),
+// and shows that key unpressed unless the computer keyboard holds it.
+void Session::releaseMouseNotes(int first) {
+    if (first >= 0) stopPianoNote(first, mouseNotes_, state_.pianoVelocity);
+    for (int i = 0; i < kPianoKeyCount; ++i) {
+        if (stopPianoNote(i, mouseNotes_, state_.pianoVelocity) && !keyTable_[i].pressed) setKeyLit(i, false);
+    }
+}
+
+// With the power OFF nothing is held any more: the keys and pads forget their
+// held state and show their normal colours, so each sounds at its next press.
+void Session::clearHeldInput() {
+    for (PianoKey& key : keyTable_) key.pressed = false;
+    for (DrumPad& pad : drumPads_) pad.pressed = false;
+    keyNotes_.clear();
+    mouseNotes_.clear();
+    state_.glideActive = false;
+    state_.drumMouseHeld = false;
+    for (int i = 0; i < kPianoKeyCount; ++i) setKeyLit(i, false);
+    for (int i = 0; i < kDrumPadCount; ++i) setPadLit(i, false);
+}
+
+void Session::setKeyLit(int index, bool lit) {
+    keyLit_[index] = lit;
+    emit keyLit(index, lit);
+}
+
+void Session::setPadLit(int index, bool lit) {
+    padLit_[index] = lit;
+    emit padLit(index, lit);
+}
+
+void Session::strikePad(int index) {
+    setPadLit(index, true);
+    const DrumStrike s = drumStrike(drumPads_[index], state_.drumVelocity);
+    midi_.sendChannelMessage(s.status, s.channel, s.note, s.velocity);
+}
+
+// ---- the computer keyboard ----
+
+bool Session::isOurKey(int keyCode) const {
+    return shortcutForKey(keyCode).has_value() || pianoKeyForCode(keyTable_, keyCode) >= 0 ||
+           drumPadForKey(drumPads_, keyCode) >= 0;
+}
+
+void Session::keyDown(int keyCode, int shift) {
+    if (!state_.powerOn) {
+        keptUntilPowerOn(true, keyCode, shift);
+        return;
+    }
+    shortcutKey(keyCode);
+    for (int i = 0; i < kPianoKeyCount; ++i) {
+        if (keyTable_[i].keyCode == keyCode) {
+            if (keyTable_[i].pressed) return;  // a held key's repeat plays nothing
+            keyTable_[i].pressed = true;
+            startPianoNote(i, keyNotes_);
+            setKeyLit(i, true);
+        }
+        if (i < kDrumPadCount && drumPads_[i].keyCode == keyCode) {
+            if (drumPads_[i].pressed) return;
+            drumPads_[i].pressed = true;
+            strikePad(i);
+        }
+    }
+}
+
+void Session::keyUp(int keyCode, int shift) {
+    if (!state_.powerOn) {
+        keptUntilPowerOn(false, keyCode, shift);
+        return;
+    }
+    for (int i = 0; i < kPianoKeyCount; ++i) {
+        if (keyTable_[i].keyCode == keyCode) {
+            keyTable_[i].pressed = false;
+            stopPianoNote(i, keyNotes_, 0);
+            setKeyLit(i, false);
+        }
+        if (i < kDrumPadCount && drumPads_[i].keyCode == keyCode) {
+            drumPads_[i].pressed = false;
+            setPadLit(i, false);
+        }
+    }
+}
+
+void Session::shortcutKey(int keyCode) {
+    const std::optional<ShortcutAction> action = shortcutForKey(keyCode);
+    if (!action) return;
+    const AppState& s = state_;
+    bool allowed = true;
+    switch (*action) {
+        case ShortcutAction::OctaveUp:
+            setOctave(s.currentOctave == 2 ? -2 : s.currentOctave + 1);
+            return;
+        case ShortcutAction::OctaveDown:
+            setOctave(s.currentOctave == -2 ? 2 : s.currentOctave - 1);
+            return;
+        // A track's slot moves only while it does not play; a play box only
+        // while the track does not record; a record box only while the track
+        // does not play and the other track does not record.
+        case ShortcutAction::NextSlotTrack1: allowed = !s.track1Playing; break;
+        case ShortcutAction::NextSlotTrack2: allowed = !s.track2Playing; break;
+        case ShortcutAction::PlayTrack1: allowed = !s.track1Recording; break;
+        case ShortcutAction::PlayTrack2: allowed = !s.track2Recording; break;
+        case ShortcutAction::RecordTrack1: allowed = !s.track1Playing && !s.track2Recording; break;
+        case ShortcutAction::RecordTrack2: allowed = !s.track2Playing && !s.track1Recording; break;
+        default: break;
+    }
+    if (allowed) emit shortcut(*action);
+}
+
+// ---- the mouse ----
+
+bool Session::mouseKeyDown(int index) {
+    if (!state_.powerOn) return false;
+    state_.glideActive = true;
+    setKeyLit(index, true);
+    startPianoNote(index, mouseNotes_);
+    return true;
+}
+
+void Session::mouseKeyUp(int index) {
+    if (!state_.powerOn) return;
+    for (int i = 0; i < kPianoKeyCount; ++i) setKeyLit(i, false);
+    releaseMouseNotes(index);
+    state_.glideActive = false;
+}
+
+bool Session::mousePadDown(int index) {
+    if (!state_.powerOn) return false;
+    state_.glideActive = true;
+    state_.drumMouseHeld = true;
+    strikePad(index);
+    return true;
+}
+
+void Session::mousePadUp(int index) {
+    state_.drumMouseHeld = false;
+    if (!state_.powerOn) return;
+    setPadLit(index, false);
+    releaseMouseNotes(-1);
+    state_.glideActive = false;
+}
+
+void Session::glideEnter(int key, int pad) {
+    if (key >= 0) {
+        setKeyLit(key, true);
+        startPianoNote(key, mouseNotes_);
+    }
+    if (pad >= 0) strikePad(pad);
+}
+
+void Session::glideLeave(int key, int pad) {
+    if (key >= 0) {
+        setKeyLit(key, false);
+        stopPianoNote(key, mouseNotes_, 0);
+    }
+    if (pad >= 0) setPadLit(pad, false);
+}
+
+// ---- the joystick ----
+
+void Session::updateJoyStrikes() {
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        const DrumStrike s = drumStrike(drumPads_[i], state_.drumVelocity);
+        joyStrikes_[i].store(MidiDrum::pack(s.status, s.channel, s.note, s.velocity), std::memory_order_relaxed);
+    }
+}
+
+void Session::joystickReading() {
+    joyRecheck_->stop();
+    if (!joystick_.isOpen()) return;
+    const JoyReading reading = joystick_.readJoystick();
+    // Strikes of this reading whose note-on the joystick's thread sent
+    // already: they are shown and recorded here, not sent again.
+    uint16_t sentByDevice = joystick_.takeSentStrikes();
+    const bool deviceSendFailed = joystick_.takeSendFailed();
+    if (!state_.powerOn) {
+        // The switch is ON and the output still opening: what is held strikes once it is open.
+        const JoyReading atRest{0, joystick_.joyRestX, joystick_.joyRestY};
+        if (powerPending_ && reading != atRest) joyRecheck_->start();
+        return;
+    }
+    JoyPadView view;
+    view.drumMouseHeld = state_.drumMouseHeld;
+    for (int i = 0; i < kDrumPadCount; ++i) view.idle[i] = !padLit_[i];
+    for (const JoyAction& a : joyPlay(reading, joystick_.joyRestX, joystick_.joyRestY, drumPads_, true, view)) {
+        const uint16_t bit = uint16_t(1u << a.pad);
+        if (a.strike && (sentByDevice & bit)) {
+            sentByDevice &= uint16_t(~bit);
+            setPadLit(a.pad, true);
+            midi_.recordSent(joyStrikes_[a.pad].load(std::memory_order_relaxed));
+        } else if (a.strike) {
+            strikePad(a.pad);
+        } else {
+            setPadLit(a.pad, false);
+        }
+    }
+    // A note-on the joystick's thread sent for an input this thread still
+    // took as held (its release came while the power was OFF): it sounded,
+    // so it is shown and recorded as a strike.
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        if (!(sentByDevice & (1u << i))) continue;
+        drumPads_[i].joyPressed = true;
+        view.idle[i] = false;
+        setPadLit(i, true);
+        midi_.recordSent(joyStrikes_[i].load(std::memory_order_relaxed));
+    }
+    if (deviceSendFailed) midi_.showSendError();
+    // A pad key or the mouse keeps a released input's pad struck: the pad
+    // goes idle as soon as they let go, as it would at the next reading.
+    if (joyReleaseHeldBack(reading, joystick_.joyRestX, joystick_.joyRestY, drumPads_, view)) joyRecheck_->start();
+}
+
+// ---- controls ----
+
+void Session::setOctave(int octave) {
+    const auto value = static_cast<int16_t>(std::clamp(octave, -2, 2));
+    if (value == state_.currentOctave) return;
+    state_.currentOctave = value;
+    emit octaveChanged(value);
+}
+
+void Session::setTone(int semitones) { state_.toneShift = static_cast<uint8_t>(std::clamp(semitones, 0, 20)); }
+
+void Session::setPianoVelocity(int velocity) {
+    state_.pianoVelocity = static_cast<uint8_t>(std::clamp(velocity, 0, 127));
+}
+
+void Session::setDrumVelocity(int velocity) {
+    state_.drumVelocity = static_cast<uint8_t>(std::clamp(velocity, 0, 127));
+    updateJoyStrikes();
+}
+
+void Session::setShowKeyLetters(bool on) {
+    state_.showKeyLetters = on ? 1 : 0;
+    emit showKeyLettersChanged(on);
+}
+
+void Session::setReverbBox(bool checked) {
+    reverbBox_ = checked;
+    updateReverb(state_, checked, state_.currentProgram);
+}
+
+// ---- the instrument ----
+
+bool Session::mayChooseInstrument() {
+    if (state_.powerOn) return true;
+    dialogs_.messageBox(QStringLiteral("Please Turn On The Power First!"), MsgIcon::Information, MsgButtons::Ok,
+                        QStringLiteral("Error"));
+    return false;
+}
+
+void Session::chooseInstrument(int program) {
+    if (program < 0 || program > 127) return;
+    state_.currentProgram = static_cast<int16_t>(program);
+    updateReverb(state_, reverbBox_, state_.currentProgram);
+}
+
+void Session::pickInstrument(int program) {
+    if (program < 0 || program > 127) return;
+    instrumentName_ = catalogue_[program / 8].instruments[program % 8].instrumentName;
+    emit instrumentChanged(instrumentName_);
+    midi_.sendChannelMessage(kProgramChange, 0, static_cast<uint8_t>(program), 0);
+}
+
+// ---- the drum pads ----
+
+QString Session::drumCaptionOf(int pad) const { return drumCaption(drumPads_[pad], drumSoundNames_); }
+
+void Session::fillDrumCaptions() {
+    emit drumPadsChanged();
+    updateJoyStrikes();
+    saveSettingsFile();
+}
+
+void Session::setDrumPads(const DrumPadTable& pads) {
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        drumPads_[i].soundIndex = pads[i].soundIndex;
+        drumPads_[i].inputKind = pads[i].inputKind;
+    }
+    fillDrumCaptions();
+}
+
+void Session::restoreDefaultDrumPads() { buildDrumPads(drumPads_); }
+
+void Session::testDrumSound(int sound) {
+    if (sound < 0 || sound >= kDrumSoundCount) return;
+    midi_.sendChannelMessage(kNoteOnStatus, kDrumChannel, static_cast<uint8_t>(kFirstDrumNote + sound),
+                             state_.drumVelocity);
+}

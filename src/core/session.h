@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/appstate.h"
+#include "base/paths.h"
+#include "core/shortcuts.h"
+#include "drums/drumpads.h"
+#include "drums/joystick.h"
+#include "keyboard/pianokeys.h"
+#include "midi/instruments.h"
+#include "midi/mididrum.h"
+#include "midi/midioutport.h"
+
+class Dialogs;
+class QTimer;
+
+// Makes the output port for the user's choice; tests hand in a double.
+using PortFactory = std::function<std::unique_ptr<MidiOutPort>(const MidiOutChoice&)>;
+
+// The program's state and its rules, without a window: the power switch and
+// its wait for the synthesizer, the piano keys and drum pads held by the
+// computer keyboard, the mouse and the joystick, the note each key sounds,
+// the shortcut keys, the instrument and the settings file. The windows call
+// in with what the user did and redraw from the signals; message boxes go
+// through Dialogs.
+class Session : public QObject {
+    Q_OBJECT
+
+public:
+    Session(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort = makeMidiOutPort,
+            QObject* parent = nullptr);
+    ~Session() override;
+
+    // Start-up: the tables, the settings file, the port (its synthesizer
+    // starts loading), the joystick (looked for once the event loop runs).
+    void load();
+    // Leaving: a power ON still waiting comes to nothing, the port closes and
+    // the settings file is written.
+    void unload();
+    // Shutdown asked by the system, in two steps so that the recorders can
+    // store what they hold between them: begin is false when the session had
+    // already ended. shutdownBySignal runs both, telling the recorders to stop
+    // between them.
+    bool beginShutdown();
+    void finishShutdown();
+    void shutdownBySignal();
+    bool unloaded() const { return unloaded_; }
+
+    // ---- power ----
+    // The power switch was clicked: OFF to ON (or to waiting for the
+    // synthesizer), a second click while waiting cancels, ON to OFF.
+    void powerClicked();
+    bool powerOn() const { return state_.powerOn; }
+    // The switch is down and the power still OFF while the synthesizer loads.
+    bool powerPending() const { return powerPending_; }
+    // A port whose sound output went away switches the power OFF and says so
+    // once. Runs on a timer while the power is ON.
+    void checkOutputLost();
+
+    // ---- keys of the computer keyboard (virtual-key codes) ----
+    void keyDown(int keyCode, int shift);
+    void keyUp(int keyCode, int shift);
+    // Shift, Control, F1 .. F12, a piano key or a drum pad's key.
+    bool isOurKey(int keyCode) const;
+    // A shortcut key: the octave moves here; the other actions are announced
+    // by `shortcut` when their guard lets them run.
+    void shortcutKey(int keyCode);
+
+    // ---- mouse and its glide ----
+    // A left press on a piano key or pad; true when it started a glide.
+    bool mouseKeyDown(int index);
+    void mouseKeyUp(int index);
+    bool mousePadDown(int index);
+    void mousePadUp(int index);
+    // The glide reaches or leaves a key or a pad (-1: none).
+    void glideEnter(int key, int pad);
+    void glideLeave(int key, int pad);
+
+    // ---- the joystick ----
+    // The joystick's latest reading applied to the pads.
+    void joystickReading();
+    const Joystick& joystick() const { return joystick_; }
+
+    // ---- controls ----
+    void setOctave(int octave);  // -2 .. 2
+    void setTone(int semitones);
+    void setPianoVelocity(int velocity);
+    void setDrumVelocity(int velocity);
+    void setShowKeyLetters(bool on);
+    void setReverbBox(bool checked);
+    bool reverbBox() const { return reverbBox_; }
+
+    // ---- the instrument ----
+    // False, after telling the user, when the chooser may not open (power OFF).
+    bool mayChooseInstrument();
+    // The chooser's press on an instrument: it becomes current, reverb follows it.
+    void chooseInstrument(int program);
+    // The chooser's release: the piano changes to it and its name shows.
+    void pickInstrument(int program);
+    const QString& instrumentName() const { return instrumentName_; }
+    const InstrumentCatalogue& instrumentCatalogue() const { return catalogue_; }
+
+    // ---- the drum pads ----
+    // New sounds and triggers' captions: the captions change, the file is written.
+    void setDrumPads(const DrumPadTable& pads);
+    // The pads' captions are shown afresh and the settings file written.
+    void fillDrumCaptions();
+    // The default sounds at once, as "&Default" gives them; captions and file stay.
+    void restoreDefaultDrumPads();
+    // A "Sound Test": the sound at the drum volume.
+    void testDrumSound(int sound);
+    DrumPadTable& drumPads() { return drumPads_; }
+    const DrumSoundNames& drumSoundNames() const { return drumSoundNames_; }
+    QString drumCaptionOf(int pad) const;
+
+    // ---- what the windows show ----
+    bool keyLitNow(int index) const { return keyLit_[index]; }
+    bool padLitNow(int index) const { return padLit_[index]; }
+
+    AppState& state() { return state_; }
+    const AppState& state() const { return state_; }
+    MidiDrum& midi() { return midi_; }
+    MidiOutPort& port() { return *port_; }
+    const KeyTable& keyTable() const { return keyTable_; }
+    const AppPaths& paths() const { return paths_; }
+    Dialogs& dialogs() { return dialogs_; }
+
+signals:
+    void powerChanged(bool on);
+    void powerPendingChanged(bool pending);
+    // The recorders may run (power ON) or go back to how they were.
+    void recordersEnabled(bool on);
+    void keyLit(int index, bool lit);
+    void padLit(int index, bool lit);
+    void octaveChanged(int octave);
+    void instrumentChanged(const QString& name);
+    void drumPadsChanged();
+    void showKeyLettersChanged(bool on);
+    // A shortcut whose work lies with a window (tracks, wave, About, chooser).
+    void shortcut(ShortcutAction action);
+
+private:
+    void startPianoNote(int index, SoundingNotes& source);
+    bool stopPianoNote(int index, SoundingNotes& source, uint8_t velocity);
+    void releaseMouseNotes(int first);
+    void clearHeldInput();
+    void strikePad(int index);
+    void setKeyLit(int index, bool lit);
+    void setPadLit(int index, bool lit);
+    void updateJoyStrikes();
+    void saveSettingsFile();
+    std::function<void()> whenPortReady();
+    void portReady();
+    void switchPowerOn();
+    void switchPowerOff();
+    void endPowerPending();
+    void keptUntilPowerOn(bool down, int keyCode, int shift);
+    void readJoystickSoon();
+
+    AppPaths paths_;
+    Dialogs& dialogs_;
+    PortFactory makePort_;
+    AppState state_;
+    std::unique_ptr<MidiOutPort> port_;
+    MidiDrum midi_;
+    KeyTable keyTable_{};
+    DrumPadTable drumPads_{};
+    DrumSoundNames drumSoundNames_{};
+    InstrumentCatalogue catalogue_{};
+    QString instrumentName_ = QStringLiteral("Acoustic Grand Piano");
+    bool reverbBox_ = false;
+    // The note-on of each pad's strike, for the joystick's thread: kept by
+    // updateJoyStrikes whenever a pad's sound or the drum volume changes.
+    std::array<std::atomic<uint32_t>, kDrumPadCount> joyStrikes_{};
+    Joystick joystick_;
+
+    SoundingNotes keyNotes_;    // notes sounded by keys held on the computer keyboard
+    SoundingNotes mouseNotes_;  // notes sounded by the mouse and its glide
+    std::array<bool, kPianoKeyCount> keyLit_{};
+    std::array<bool, kDrumPadCount> padLit_{};
+    bool unloaded_ = false;
+    bool powerPending_ = false;
+    // Keys that went down or up after the power switch was clicked and before
+    // the synthesizer was ready: they are played, in order, once the power is ON.
+    struct KeyWhilePending {
+        bool down;
+        int keyCode;
+        int shift;
+    };
+    std::vector<KeyWhilePending> keysWhilePending_;
+
+    QTimer* outputWatch_ = nullptr;
+    // Tries the joystick's release again while a pad key or the mouse keeps a
+    // pad struck, or while the power is on its way ON with an input held.
+    QTimer* joyRecheck_ = nullptr;
+};
