@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <cstdio>
 
 #include "app/about/frmabout.h"
 #include "app/about/frminfo.h"
@@ -228,9 +226,9 @@ void frmpiano::buildPianoKeys() {
 }
 
 void frmpiano::buildPanels() {
-    autoPlayer = new AutoPlayer(Frame4, state(), midi(), dialogs_, paths().melodyFolder, this);
+    autoPlayer = new AutoPlayer(Frame4, session_->tracks(), this);
     autoPlayer->setInstrumentButton(Command2);
-    waveRecorder = new WaveRecorder(Frame7, state(), dialogs_, paths().tempFolder, this);
+    waveRecorder = new WaveRecorder(Frame7, session_->wave(), this);
 }
 
 
@@ -263,10 +261,6 @@ void frmpiano::connectSession() {
         if (!on) glide_->setCurrent(nullptr);
     });
     connect(s, &Session::powerPendingChanged, this, [this] { drawPower(); });
-    connect(s, &Session::recordersEnabled, this, [this](bool on) {
-        waveRecorder->setWaveRecorderEnabled(on);
-        autoPlayer->setRecorderEnabled(on);
-    });
     connect(s, &Session::keyLit, this, &frmpiano::SetActiveCmdBackColor);
     connect(s, &Session::padLit, this, &frmpiano::setPadColor);
     connect(s, &Session::octaveChanged, this, [this](int octave) { optOktave[octave + 2]->setChecked(true); });
@@ -288,7 +282,6 @@ void frmpiano::Form_Load() {
     scrVolDrum->setValue(s.drumVelocity);
 
     FillDrumCaption();
-    autoPlayer->loadStoredMelodies();
     autoPlayer->resetMelodySelectors();
 
     setWindowTitle(QStringLiteral("Vemo Piano And Drum  Ver. %1.%2").arg(kVersionMajor).arg(kVersionMinor));
@@ -342,24 +335,15 @@ void frmpiano::closeEvent(QCloseEvent* event) {
 void frmpiano::checkOutputLost() { session_->checkOutputLost(); }
 
 void frmpiano::shutdownBySignal() {
-    if (!session_->beginShutdown()) return;
-    // A normal EXIT lets a running recording go, as it always has; a signal
-    // comes when the user cannot answer or see anything (logout, Ctrl+C in a
-    // terminal), so what was played is stored as power OFF stores it.
-    if (!waveRecorder->keepTakeAtShutdown(keptTakePath())) {
-        std::fprintf(stderr, "vemo-piano: the recorded wave take could not be kept in %s\n",
-                     qPrintable(keptTakePath()));
-    }
-    autoPlayer->setRecorderEnabled(false);
-    session_->finishShutdown();
+    if (session_->unloaded()) return;
+    session_->shutdownBySignal();
     emit ended();
 }
 
-void frmpiano::offerKeptTake() { waveRecorder->offerKeptTake(keptTakePath()); }
+void frmpiano::offerKeptTake() { session_->offerKeptTake(); }
 
 void frmpiano::Form_Unload() {
     session_->unload();
-    waveRecorder->setWaveRecorderEnabled(false);
     emit ended();
 }
 
@@ -486,37 +470,17 @@ void frmpiano::Command2_Click() {
 
 void frmpiano::ShorCutKey(int keyCode) { session_->shortcutKey(keyCode); }
 
-// What a shortcut does in the panels, once the session let it through.
+// The shortcuts that open a window.
 void frmpiano::runShortcut(ShortcutAction action) {
     switch (action) {
         case ShortcutAction::About:
             mnuPopup_Click(3);  // "ABOUT ME" in the shortcut list
             break;
-        case ShortcutAction::NextSlotTrack1:
-        case ShortcutAction::NextSlotTrack2: {
-            QComboBox* selector = action == ShortcutAction::NextSlotTrack1 ? autoPlayer->cbRec1 : autoPlayer->cbRec2;
-            selector->setCurrentIndex((selector->currentIndex() + 1) % 5);
+        case ShortcutAction::ChooseInstrument:
+            Command2_Click();
             break;
-        }
-        case ShortcutAction::PlayTrack1: autoPlayer->chkAuto[0]->toggle(); break;
-        case ShortcutAction::RecordTrack1: autoPlayer->chkAuto[1]->toggle(); break;
-        case ShortcutAction::PlayTrack2: autoPlayer->chkAuto[2]->toggle(); break;
-        case ShortcutAction::RecordTrack2: autoPlayer->chkAuto[3]->toggle(); break;
-        case ShortcutAction::WavePlay:
-        case ShortcutAction::WaveRecord:
-        case ShortcutAction::WaveStop:
-        case ShortcutAction::WaveSave: {
-            // The wave recorder's buttons: 0 play, 1 stop, 2 record, 3 save.
-            const int index = action == ShortcutAction::WavePlay     ? 0
-                              : action == ShortcutAction::WaveRecord ? 2
-                              : action == ShortcutAction::WaveStop   ? 1
-                                                                     : 3;
-            if (waveRecorder->cmdWave[index]->isEnabled()) waveRecorder->cmdWave_Click(index);
+        default:
             break;
-        }
-        case ShortcutAction::ChooseInstrument: Command2_Click(); break;
-        case ShortcutAction::OctaveUp:
-        case ShortcutAction::OctaveDown: break;  // the session moved the octave
     }
 }
 

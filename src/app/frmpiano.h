@@ -51,7 +51,7 @@ public:
     void offerKeptTake();
     // Where a take is kept between runs: beside the melodies, as the private
     // temporary folder may not outlive the session.
-    QString keptTakePath() const { return paths().melodyFolder + QStringLiteral("/Unsaved Take.wav"); }
+    QString keptTakePath() const { return session_->keptTakePath(); }
     // Runs on a timer while the power is ON: a port whose sound output went
     // away switches the power OFF and says so once.
     void checkOutputLost();
@@ -90,7 +90,6 @@ public:
     void showPopupMenu();
 
     Session& session() { return *session_; }
-    AppState& state() { return session_->state(); }
     const AppState& state() const { return session_->state(); }
     MidiDrum& midi() { return session_->midi(); }
     MidiOutPort& port() { return session_->port(); }

@@ -2,6 +2,7 @@
 #include "core/session.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QTimer>
 
@@ -20,7 +21,9 @@ Session::Session(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort, 
       dialogs_(dialogs),
       makePort_(std::move(makePort)),
       port_(makePort_(MidiOutChoice{})),
-      midi_(state_, dialogs_, *port_) {
+      midi_(state_, dialogs_, *port_),
+      tracks_(state_, midi_, dialogs_, paths_.melodyFolder),
+      wave_(dialogs_, paths_.tempFolder) {
     outputWatch_ = new QTimer(this);
     outputWatch_->setInterval(250);
     connect(outputWatch_, &QTimer::timeout, this, &Session::checkOutputLost);
@@ -69,6 +72,7 @@ void Session::load() {
     updateReverb(state_, reverbBox_, state_.currentProgram);
     drumSoundNames_ = buildDrumSoundNames();
     updateJoyStrikes();
+    tracks_.loadStoredMelodies();
     emit instrumentChanged(instrumentName_);
 }
 
@@ -80,26 +84,27 @@ void Session::unload() {
     outputWatch_->stop();
     midi_.closeMidiPort();
     saveSettingsFile();
+    wave_.setEnabled(false);
 }
 
-bool Session::beginShutdown() {
-    if (unloaded_) return false;
+void Session::shutdownBySignal() {
+    if (unloaded_) return;
     unloaded_ = true;
     endPowerPending();
     outputWatch_->stop();
-    return true;
-}
-
-void Session::finishShutdown() {
+    // A normal EXIT lets a running recording go, as it always has; a signal
+    // comes when the user cannot answer or see anything (logout, Ctrl+C in a
+    // terminal), so what was played is stored as power OFF stores it.
+    if (!wave_.keepTakeAtShutdown(keptTakePath())) {
+        std::fprintf(stderr, "vemo-piano: the recorded wave take could not be kept in %s\n",
+                     qPrintable(keptTakePath()));
+    }
+    tracks_.setEnabled(false);
     midi_.closeMidiPort();
     saveSettingsFile();
 }
 
-void Session::shutdownBySignal() {
-    if (!beginShutdown()) return;
-    emit recordersEnabled(false);
-    finishShutdown();
-}
+void Session::offerKeptTake() { wave_.offerKeptTake(keptTakePath()); }
 
 // ---- power ----
 
@@ -164,7 +169,8 @@ void Session::powerClicked() {
 }
 
 void Session::switchPowerOn() {
-    emit recordersEnabled(true);
+    wave_.setEnabled(true);
+    tracks_.setEnabled(true);
     const uint32_t result = midi_.openMidiPort();
     if (result == midiresult::kNoError) {
         state_.powerOn = true;
@@ -173,12 +179,15 @@ void Session::switchPowerOn() {
     } else {
         emit powerChanged(false);
         // Nothing can play while the power is OFF: both recorders go back to how they were.
-        emit recordersEnabled(false);
+        tracks_.setEnabled(false);
+        wave_.setEnabled(false);
     }
 }
 
 void Session::switchPowerOff() {
-    emit recordersEnabled(false);
+    // The recorders stop first: a take is stored, a player sends its notes' ends.
+    wave_.setEnabled(false);
+    tracks_.setEnabled(false);
     const uint32_t result = midi_.closeMidiPort();
     if (result == midiresult::kNoError) {
         outputWatch_->stop();
@@ -188,7 +197,8 @@ void Session::switchPowerOff() {
     } else {
         // The power stays ON, and so do the recorders.
         emit powerChanged(true);
-        emit recordersEnabled(true);
+        wave_.setEnabled(true);
+        tracks_.setEnabled(true);
     }
 }
 
@@ -307,26 +317,53 @@ void Session::shortcutKey(int keyCode) {
     const std::optional<ShortcutAction> action = shortcutForKey(keyCode);
     if (!action) return;
     const AppState& s = state_;
-    bool allowed = true;
+    // A track's slot moves only while it does not play; a play box only
+    // while the track does not record; a record box only while the track
+    // does not play and the other track does not record. A wave button's
+    // key works only while the button can be pressed.
     switch (*action) {
         case ShortcutAction::OctaveUp:
             setOctave(s.currentOctave == 2 ? -2 : s.currentOctave + 1);
-            return;
+            break;
         case ShortcutAction::OctaveDown:
             setOctave(s.currentOctave == -2 ? 2 : s.currentOctave - 1);
-            return;
-        // A track's slot moves only while it does not play; a play box only
-        // while the track does not record; a record box only while the track
-        // does not play and the other track does not record.
-        case ShortcutAction::NextSlotTrack1: allowed = !s.track1Playing; break;
-        case ShortcutAction::NextSlotTrack2: allowed = !s.track2Playing; break;
-        case ShortcutAction::PlayTrack1: allowed = !s.track1Recording; break;
-        case ShortcutAction::PlayTrack2: allowed = !s.track2Recording; break;
-        case ShortcutAction::RecordTrack1: allowed = !s.track1Playing && !s.track2Recording; break;
-        case ShortcutAction::RecordTrack2: allowed = !s.track2Playing && !s.track1Recording; break;
-        default: break;
+            break;
+        case ShortcutAction::NextSlotTrack1:
+        case ShortcutAction::NextSlotTrack2: {
+            const int track = *action == ShortcutAction::NextSlotTrack1 ? 1 : 2;
+            if (!tracks_.isPlaying(track))
+                tracks_.selectSlot(track, (tracks_.selectedSlot(track) + 1) % MyRec::kSlotCount);
+            break;
+        }
+        case ShortcutAction::PlayTrack1:
+        case ShortcutAction::PlayTrack2: {
+            const int track = *action == ShortcutAction::PlayTrack1 ? 1 : 2;
+            if (!tracks_.isRecording(track)) tracks_.togglePlay(track);
+            break;
+        }
+        case ShortcutAction::RecordTrack1:
+        case ShortcutAction::RecordTrack2: {
+            const int track = *action == ShortcutAction::RecordTrack1 ? 1 : 2;
+            if (!tracks_.isPlaying(track) && !tracks_.isRecording(3 - track)) tracks_.toggleRecord(track);
+            break;
+        }
+        case ShortcutAction::WavePlay:
+            if (wave_.buttons().play) wave_.play();
+            break;
+        case ShortcutAction::WaveRecord:
+            if (wave_.buttons().record) wave_.record();
+            break;
+        case ShortcutAction::WaveStop:
+            if (wave_.buttons().stop) wave_.stop();
+            break;
+        case ShortcutAction::WaveSave:
+            if (wave_.buttons().save) wave_.save();
+            break;
+        case ShortcutAction::About:
+        case ShortcutAction::ChooseInstrument:
+            emit shortcut(*action);
+            break;
     }
-    if (allowed) emit shortcut(*action);
 }
 
 // ---- the mouse ----

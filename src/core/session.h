@@ -12,6 +12,8 @@
 #include "base/appstate.h"
 #include "base/paths.h"
 #include "core/shortcuts.h"
+#include "core/trackmachine.h"
+#include "core/wavetake.h"
 #include "drums/drumpads.h"
 #include "drums/joystick.h"
 #include "keyboard/pianokeys.h"
@@ -45,13 +47,15 @@ public:
     // Leaving: a power ON still waiting comes to nothing, the port closes and
     // the settings file is written.
     void unload();
-    // Shutdown asked by the system, in two steps so that the recorders can
-    // store what they hold between them: begin is false when the session had
-    // already ended. shutdownBySignal runs both, telling the recorders to stop
-    // between them.
-    bool beginShutdown();
-    void finishShutdown();
+    // Shutdown asked by the system (SIGTERM, SIGINT, SIGHUP): as unload(), and
+    // a melody take in progress is stored as power OFF stores it, and an
+    // unsaved wave take is kept for the next start. Asks nothing.
     void shutdownBySignal();
+    // After the window shows: offers a wave take kept at the last shutdown.
+    void offerKeptTake();
+    // Where a take is kept between runs: beside the melodies, as the private
+    // temporary folder may not outlive the session.
+    QString keptTakePath() const { return paths_.melodyFolder + QStringLiteral("/Unsaved Take.wav"); }
     bool unloaded() const { return unloaded_; }
 
     // ---- power ----
@@ -70,8 +74,9 @@ public:
     void keyUp(int keyCode, int shift);
     // Shift, Control, F1 .. F12, a piano key or a drum pad's key.
     bool isOurKey(int keyCode) const;
-    // A shortcut key: the octave moves here; the other actions are announced
-    // by `shortcut` when their guard lets them run.
+    // A shortcut key: the octave, the tracks and the wave recorder answer
+    // here; About and the instrument chooser are announced by `shortcut`, as
+    // they open windows.
     void shortcutKey(int keyCode);
 
     // ---- mouse and its glide ----
@@ -125,7 +130,10 @@ public:
     bool keyLitNow(int index) const { return keyLit_[index]; }
     bool padLitNow(int index) const { return padLit_[index]; }
 
-    AppState& state() { return state_; }
+    // The two tracks of the melody recorder and the wave recorder's take.
+    TrackMachine& tracks() { return tracks_; }
+    WaveTake& wave() { return wave_; }
+
     const AppState& state() const { return state_; }
     MidiDrum& midi() { return midi_; }
     MidiOutPort& port() { return *port_; }
@@ -136,15 +144,13 @@ public:
 signals:
     void powerChanged(bool on);
     void powerPendingChanged(bool pending);
-    // The recorders may run (power ON) or go back to how they were.
-    void recordersEnabled(bool on);
     void keyLit(int index, bool lit);
     void padLit(int index, bool lit);
     void octaveChanged(int octave);
     void instrumentChanged(const QString& name);
     void drumPadsChanged();
     void showKeyLettersChanged(bool on);
-    // A shortcut whose work lies with a window (tracks, wave, About, chooser).
+    // A shortcut whose work lies with a window (About, the instrument chooser).
     void shortcut(ShortcutAction action);
 
 private:
@@ -171,6 +177,8 @@ private:
     AppState state_;
     std::unique_ptr<MidiOutPort> port_;
     MidiDrum midi_;
+    TrackMachine tracks_;
+    WaveTake wave_;
     KeyTable keyTable_{};
     DrumPadTable drumPads_{};
     DrumSoundNames drumSoundNames_{};

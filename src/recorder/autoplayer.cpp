@@ -69,14 +69,6 @@ QScrollBar* makeTempoBar(QWidget* parent) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(QWidget* frame4, AppState& state, MidiDrum& midi, Dialogs& dialogs,
-                       QString programFolder, QObject* parent)
-    : QObject(parent),
-      ownTracks_(std::make_unique<TrackMachine>(state, midi, dialogs, std::move(programFolder))),
-      tracks_(ownTracks_.get()) {
-    build(frame4);
-}
-
 AutoPlayer::AutoPlayer(QWidget* frame4, TrackMachine& tracks, QObject* parent)
     : QObject(parent), tracks_(&tracks) {
     build(frame4);

@@ -25,11 +25,7 @@ class QWidget;
 class AutoPlayer : public QObject {
     Q_OBJECT
   public:
-    // Creates the controls inside `frame4` and tracks of its own, which
-    // install the recorder tap on `midi`. The melody files live in `programFolder`.
-    AutoPlayer(QWidget* frame4, AppState& state, MidiDrum& midi, Dialogs& dialogs, QString programFolder,
-               QObject* parent = nullptr);
-    // The controls of tracks owned elsewhere, which must outlive the panel.
+    // Creates the controls inside `frame4` for `tracks`, which must outlive the panel.
     AutoPlayer(QWidget* frame4, TrackMachine& tracks, QObject* parent = nullptr);
     ~AutoPlayer() override;
 
@@ -85,7 +81,6 @@ class AutoPlayer : public QObject {
     // Shows what the tracks say.
     void redraw();
 
-    std::unique_ptr<TrackMachine> ownTracks_;
     TrackMachine* tracks_;
     QWidget* instrumentButton_ = nullptr;
 };

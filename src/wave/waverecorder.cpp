@@ -56,11 +56,6 @@ QIcon buttonPicture(int index) {
 
 }  // namespace
 
-WaveRecorder::WaveRecorder(QWidget* frame7, AppState&, Dialogs& dialogs, QString tempFolder, QObject* parent)
-    : QObject(parent), ownTake_(std::make_unique<WaveTake>(dialogs, std::move(tempFolder))), take_(ownTake_.get()) {
-    build(frame7);
-}
-
 WaveRecorder::WaveRecorder(QWidget* frame7, WaveTake& take, QObject* parent) : QObject(parent), take_(&take) {
     build(frame7);
 }

@@ -21,9 +21,7 @@ struct AppState;
 class WaveRecorder : public QObject {
     Q_OBJECT
 public:
-    // With a take of its own in `tempFolder`.
-    WaveRecorder(QWidget* frame7, AppState& state, Dialogs& dialogs, QString tempFolder, QObject* parent = nullptr);
-    // Showing a take owned elsewhere.
+    // Showing `take`, which must outlive the panel.
     WaveRecorder(QWidget* frame7, WaveTake& take, QObject* parent = nullptr);
     ~WaveRecorder() override;
 
@@ -55,6 +53,5 @@ private:
     void showButtons();
     void showStatus(const QString& text);
 
-    std::unique_ptr<WaveTake> ownTake_;
     WaveTake* take_ = nullptr;
 };

@@ -207,67 +207,111 @@ TEST_F(SessionRules, TheGlideSoundsEachKeyItCrossesAndTheReleaseEndsThem) {
 
 // ---- shortcut keys ----
 
-struct ShortcutCase {
-    const char* name;
-    int keyCode;
-    AppState before;  // the track flags of the moment
-    std::optional<ShortcutAction> action;
-};
-
-AppState tracks(bool rec1, bool rec2, bool play1, bool play2) {
-    AppState s;
-    s.track1Recording = rec1;
-    s.track2Recording = rec2;
-    s.track1Playing = play1;
-    s.track2Playing = play2;
-    return s;
+// What the two tracks do: "R1" track 1 records, "P2" track 2 plays, and each
+// track's selected slot.
+QString trackState(TrackMachine& t) {
+    QStringList on;
+    for (int track = 1; track <= 2; ++track) {
+        if (t.isRecording(track)) on << QStringLiteral("R%1").arg(track);
+        if (t.isPlaying(track)) on << QStringLiteral("P%1").arg(track);
+    }
+    return on.join(QLatin1Char(' ')) + QStringLiteral(" slots %1,%2").arg(t.selectedSlot(1)).arg(t.selectedSlot(2));
 }
 
-TEST_F(SessionRules, ShortcutKeysAskForTheirActionOnlyWhenTheTracksAllowIt) {
-    const AppState idle = tracks(false, false, false, false);
-    const int f = vk::kF1;
-    const ShortcutCase cases[] = {
-        {"F1 about", f, idle, ShortcutAction::About},
-        {"F2 next slot", f + 1, idle, ShortcutAction::NextSlotTrack1},
-        {"F2 while track 1 plays", f + 1, tracks(false, false, true, false), std::nullopt},
-        {"F3 play 1", f + 2, idle, ShortcutAction::PlayTrack1},
-        {"F3 while track 1 records", f + 2, tracks(true, false, false, false), std::nullopt},
-        {"F4 record 1", f + 3, idle, ShortcutAction::RecordTrack1},
-        {"F4 while track 1 plays", f + 3, tracks(false, false, true, false), std::nullopt},
-        {"F4 while track 2 records", f + 3, tracks(false, true, false, false), std::nullopt},
-        {"F5 next slot 2", f + 4, idle, ShortcutAction::NextSlotTrack2},
-        {"F5 while track 2 plays", f + 4, tracks(false, false, false, true), std::nullopt},
-        {"F6 play 2", f + 5, idle, ShortcutAction::PlayTrack2},
-        {"F6 while track 2 records", f + 5, tracks(false, true, false, false), std::nullopt},
-        {"F7 record 2", f + 6, idle, ShortcutAction::RecordTrack2},
-        {"F7 while track 2 plays", f + 6, tracks(false, false, false, true), std::nullopt},
-        {"F7 while track 1 records", f + 6, tracks(true, false, false, false), std::nullopt},
-        {"F8 wave play", f + 7, idle, ShortcutAction::WavePlay},
-        {"F9 wave record", f + 8, idle, ShortcutAction::WaveRecord},
-        {"F10 wave stop", f + 9, idle, ShortcutAction::WaveStop},
-        {"F11 wave save", f + 10, idle, ShortcutAction::WaveSave},
-        {"F12 instrument", f + 11, idle, ShortcutAction::ChooseInstrument},
-        {"A is a plain key", 65, idle, std::nullopt},
+// A short melody in slot 1 of a track, so that it can play.
+void storeMelody(TrackMachine& t, int track) {
+    MyRec::Melody& m = t.engine().trackMelodies(track)[0];
+    m.signature = {'R', 'R', 'R', 'R'};
+    m.pianoVel = 100;
+    m.drumVel = 90;
+    m.events = {MyRec::MelodyEvent(0x90u + 60u * 256u + 1u * 65536u), MyRec::MelodyEvent(0x80u + 60u * 256u + 9u * 65536u), 0};
+}
+
+TEST_F(SessionRules, TheTracksShortcutKeysWorkOnlyWhereTheirButtonsWould) {
+    enum class Before { Idle, Rec1, Rec2, Play1, Play2 };
+    struct Case {
+        const char* name;
+        Before before;
+        int keyCode;
+        const char* after;
     };
-    start();
-    powerOn();
-    for (const ShortcutCase& c : cases) {
+    const int f = vk::kF1;
+    const Case cases[] = {
+        {"F2 next slot of track 1", Before::Idle, f + 1, " slots 1,0"},
+        {"F2 while track 1 plays", Before::Play1, f + 1, "P1 slots 0,0"},
+        {"F3 plays track 1", Before::Idle, f + 2, "P1 slots 0,0"},
+        {"F3 stops track 1", Before::Play1, f + 2, " slots 0,0"},
+        {"F3 while track 1 records", Before::Rec1, f + 2, "R1 slots 0,0"},
+        {"F4 records track 1", Before::Idle, f + 3, "R1 slots 0,0"},
+        {"F4 while track 1 plays", Before::Play1, f + 3, "P1 slots 0,0"},
+        {"F4 while track 2 records", Before::Rec2, f + 3, "R2 slots 0,0"},
+        {"F5 next slot of track 2", Before::Idle, f + 4, " slots 0,1"},
+        {"F5 while track 2 plays", Before::Play2, f + 4, "P2 slots 0,0"},
+        {"F6 plays track 2", Before::Idle, f + 5, "P2 slots 0,0"},
+        {"F6 while track 2 records", Before::Rec2, f + 5, "R2 slots 0,0"},
+        {"F7 records track 2", Before::Idle, f + 6, "R2 slots 0,0"},
+        {"F7 while track 2 plays", Before::Play2, f + 6, "P2 slots 0,0"},
+        {"F7 while track 1 records", Before::Rec1, f + 6, "R1 slots 0,0"},
+        {"F4 while track 2 plays: both at once", Before::Play2, f + 3, "R1 P2 slots 0,0"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppState& s = session->state();
-        s.track1Recording = c.before.track1Recording;
-        s.track2Recording = c.before.track2Recording;
-        s.track1Playing = c.before.track1Playing;
-        s.track2Playing = c.before.track2Playing;
-        actions.clear();
+        start();
+        powerOn();
+        TrackMachine& t = session->tracks();
+        storeMelody(t, 1);
+        storeMelody(t, 2);
+        switch (c.before) {
+            case Before::Idle: break;
+            case Before::Rec1: t.toggleRecord(1); break;
+            case Before::Rec2: t.toggleRecord(2); break;
+            case Before::Play1: t.togglePlay(1); break;
+            case Before::Play2: t.togglePlay(2); break;
+        }
         session->keyDown(c.keyCode, 0);
         session->keyUp(c.keyCode, 0);
-        if (c.action) {
-            EXPECT_EQ(actions, std::vector<ShortcutAction>{*c.action});
-        } else {
-            EXPECT_TRUE(actions.empty());
-        }
-        EXPECT_EQ(session->isOurKey(c.keyCode), c.keyCode != 65);
+        EXPECT_EQ(trackState(t), QString::fromLatin1(c.after));
+        EXPECT_TRUE(actions.empty());
+        session.reset();
     }
+}
+
+TEST_F(SessionRules, TheWaveShortcutKeysPressOnlyTheButtonsThatCanBePressed) {
+    start();
+    WaveTake& w = session->wave();
+    const int f = vk::kF1;
+    session->keyDown(f + 8, 0);  // F9: record, with the power OFF
+    EXPECT_FALSE(w.isRecording()) << "the recorder is off with the power";
+    powerOn();
+    session->keyDown(f + 7, 0);  // F8: play, with no take
+    session->keyDown(f + 9, 0);  // F10: stop, with nothing running
+    session->keyDown(f + 10, 0);  // F11: save, with no take
+    EXPECT_FALSE(w.isPlaying());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << "no save dialog for no take";
+    session->keyDown(f + 8, 0);  // F9: record
+    ASSERT_TRUE(w.isRecording()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    QTest::qWait(300);
+    session->keyDown(f + 9, 0);  // F10: stop
+    EXPECT_FALSE(w.isRecording());
+    EXPECT_TRUE(w.isUnsaved());
+    const QString target = folders.file(QStringLiteral("take.wav"));
+    dialogs.answerSave(target);
+    session->keyDown(f + 10, 0);  // F11: save
+    EXPECT_FALSE(w.isUnsaved());
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(actions.empty());
+}
+
+TEST_F(SessionRules, F1AndF12AskForTheirWindowsAndOtherKeysAreNoShortcuts) {
+    start();
+    powerOn();
+    session->keyDown(vk::kF1, 0);
+    session->keyDown(vk::kF1 + 11, 0);
+    session->keyDown(65, 0);  // A
+    EXPECT_EQ(actions, (std::vector<ShortcutAction>{ShortcutAction::About, ShortcutAction::ChooseInstrument}));
+    for (int f = 0; f < 12; ++f) EXPECT_TRUE(session->isOurKey(vk::kF1 + f)) << f;
+    EXPECT_TRUE(session->isOurKey(vk::kShift));
+    EXPECT_FALSE(session->isOurKey(65));
 }
 
 TEST_F(SessionRules, ShiftAndControlStepTheOctaveRoundAndWorkOnlyWithThePowerOn) {
@@ -346,13 +390,12 @@ TEST_F(SessionRules, ALoadThatFailsLeavesThePowerOffAndSaysWhy) {
 TEST_F(SessionRules, AnOutputThatGoesAwaySwitchesThePowerOffOnce) {
     start();
     powerOn();
-    std::vector<bool> recorders;
-    QObject::connect(session.get(), &Session::recordersEnabled, [&](bool on) { recorders.push_back(on); });
     port->lost = true;
     QTest::qWait(400);  // the watch looks every 250 ms
     EXPECT_FALSE(session->powerOn());
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("There's No Midi Port / Souncard")});
-    EXPECT_EQ(recorders, std::vector<bool>{false});
+    EXPECT_FALSE(session->tracks().isEnabled());
+    EXPECT_EQ(session->wave().buttons(), WaveButtons{});
     QTest::qWait(300);
     EXPECT_EQ(dialogs.texts().size(), 1);
 }
@@ -362,22 +405,27 @@ TEST_F(SessionRules, PowerOffStopsTheRecordersBeforeThePortClosesAndAFailedClose
     powerOn();
     QStringList log;
     port->log = &log;
-    QObject::connect(session.get(), &Session::recordersEnabled,
-                     [&](bool on) { log << (on ? QStringLiteral("recorders on") : QStringLiteral("recorders off")); });
+    // The recorders' changes, as their buttons show them.
+    QObject::connect(&session->wave(), &WaveTake::buttonsChanged, [&] {
+        log << (session->wave().buttons().record ? QStringLiteral("wave on") : QStringLiteral("wave off"));
+    });
+    QObject::connect(&session->tracks(), &TrackMachine::changed, [&] {
+        log << (session->tracks().isEnabled() ? QStringLiteral("tracks on") : QStringLiteral("tracks off"));
+    });
     QObject::connect(session.get(), &Session::powerChanged,
                      [&](bool on) { log << (on ? QStringLiteral("shows ON") : QStringLiteral("shows OFF")); });
     port->closeResult = midiresult::kAllocated;
     session->powerClicked();
     EXPECT_TRUE(session->powerOn());
-    EXPECT_EQ(log, (QStringList{QStringLiteral("recorders off"), QStringLiteral("port closes"),
-                                QStringLiteral("shows ON"), QStringLiteral("recorders on")}));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("wave off"), QStringLiteral("tracks off"), QStringLiteral("port closes"),
+                                QStringLiteral("shows ON"), QStringLiteral("wave on"), QStringLiteral("tracks on")}));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Resource Has Been Used")});
 
     log.clear();
     port->closeResult = 0;
     session->powerClicked();
     EXPECT_FALSE(session->powerOn());
-    EXPECT_EQ(log, (QStringList{QStringLiteral("recorders off"), QStringLiteral("port closes"),
+    EXPECT_EQ(log, (QStringList{QStringLiteral("wave off"), QStringLiteral("tracks off"), QStringLiteral("port closes"),
                                 QStringLiteral("shows OFF")}));
 }
 

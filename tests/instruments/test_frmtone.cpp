@@ -91,7 +91,7 @@ protected:
                         port = p.get();
                         return p;
                     }};
-    AppState& state = session.state();
+    const AppState& state = session.state();
     const InstrumentCatalogue& catalogue = session.instrumentCatalogue();
     // Not shown: the offscreen pointer would find it under the chooser.
     QWidget mainWindow;
@@ -212,8 +212,9 @@ class ChooserPick : public Chooser, public ::testing::WithParamInterface<PickCas
 TEST_P(ChooserPick, LeftClickPicksTheInstrument) {
     const PickCase& c = GetParam();
     session.setReverbBox(c.reverbBox);
-    state.reverbOn = c.reverbBefore;
-    state.currentProgram = 0;
+    // Church Organ before, where the reverb is to start off with the box checked.
+    session.chooseInstrument(c.reverbBox && c.reverbBefore == 0 ? 19 : 0);
+    ASSERT_EQ(state.reverbOn, c.reverbBefore);
     open();
     QLabel* label = labelNamed(QString::fromLatin1(c.name));
     ASSERT_NE(label, nullptr);
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Instruments, ChooserPick,
                          [](const auto& info) { return "Program" + std::to_string(info.param.program); });
 
 TEST_F(Chooser, OtherButtonsPickNothing) {
-    state.currentProgram = 0;
+    session.chooseInstrument(0);
     open();
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         QTest::mouseClick(tone->label(19), button);

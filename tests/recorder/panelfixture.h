@@ -29,6 +29,7 @@ struct PanelFixture : ::testing::Test {
     QWidget window;
     QGroupBox* frame4 = nullptr;
     QPushButton* command2 = nullptr;
+    std::unique_ptr<TrackMachine> tracks;
     std::unique_ptr<AutoPlayer> panel;
 
     void SetUp() override {
@@ -42,12 +43,14 @@ struct PanelFixture : ::testing::Test {
     // A fresh frame with a fresh panel, as after a restart of the program.
     void newPanel(const QString& programFolder = QString()) {
         panel.reset();
+        tracks.reset();
         delete frame4;
         frame4 = new QGroupBox(QStringLiteral("Auto Player && Recorder"), &window);
         toolkit::placeTwips(frame4, 2400, 5760, 5415, 735);
         frame4->show();
-        panel = std::make_unique<AutoPlayer>(
-            frame4, state, midi, dialogs, programFolder.isEmpty() ? folders.programFolder() : programFolder);
+        tracks = std::make_unique<TrackMachine>(state, midi, dialogs,
+                                                programFolder.isEmpty() ? folders.programFolder() : programFolder);
+        panel = std::make_unique<AutoPlayer>(frame4, *tracks);
         panel->setClock(clock);
         panel->setInstrumentButton(command2);
     }

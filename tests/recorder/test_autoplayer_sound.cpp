@@ -29,7 +29,8 @@ TEST(AutoPlayerSound, TheKeyQRecordedOnTrack1PlaysBackAsMiddleC) {
     toolkit::placeTwips(&window, 0, 0, 7815, 7275);
     auto* frame4 = new QGroupBox(QStringLiteral("Auto Player && Recorder"), &window);
     toolkit::placeTwips(frame4, 2400, 5760, 5415, 735);
-    AutoPlayer panel(frame4, state, midi, dialogs, folders.programFolder());
+    TrackMachine tracks(state, midi, dialogs, folders.programFolder());
+    AutoPlayer panel(frame4, tracks);
     window.show();
 
     panel.setRecorderEnabled(true);

@@ -23,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-#include "base/appstate.h"
 #include "app/toolkit/toolkit.h"
 #include "support/audiocheck.h"
 #include "support/scripteddialogs.h"

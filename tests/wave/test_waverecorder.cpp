@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-#include "base/appstate.h"
 #include "app/toolkit/toolkit.h"
 #include "support/scripteddialogs.h"
 #include "support/testfolders.h"

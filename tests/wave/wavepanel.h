@@ -11,7 +11,6 @@
 #include <array>
 #include <memory>
 
-#include "base/appstate.h"
 #include "app/toolkit/toolkit.h"
 #include "support/scripteddialogs.h"
 #include "support/testfolders.h"
@@ -26,7 +25,8 @@ protected:
         temp = tempFolder.isNull() ? folders.tempFolder() : tempFolder;
         frame = new QGroupBox(QStringLiteral("WAVE Recorder  "), &window);
         toolkit::placeTwips(frame, 0, 6480, 4815, 735);
-        rec = std::make_unique<WaveRecorder>(frame, state, dialogs, temp);
+        take = std::make_unique<WaveTake>(dialogs, temp);
+        rec = std::make_unique<WaveRecorder>(frame, *take);
         window.resize(toolkit::px(7815), toolkit::px(7275));
         window.show();
     }
@@ -39,9 +39,9 @@ protected:
 
     TestFolders folders;
     QString temp;
-    AppState state;
     ScriptedDialogs dialogs;
     QWidget window;
     QGroupBox* frame = nullptr;
+    std::unique_ptr<WaveTake> take;
     std::unique_ptr<WaveRecorder> rec;
 };
