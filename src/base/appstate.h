@@ -16,8 +16,4 @@ struct AppState {
     int16_t currentProgram = 0;    // General MIDI program of the piano, channel 0
     bool glideActive = false;      // the left button went down on a key or pad and is still held
     bool drumMouseHeld = false;    // from a left press on a pad until a button comes up on a pad
-    bool track1Recording = false;
-    bool track2Recording = false;
-    bool track1Playing = false;
-    bool track2Playing = false;
 };

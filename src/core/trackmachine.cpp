@@ -18,7 +18,7 @@ constexpr std::chrono::seconds kPlayerCatchUpLimit{1};
 
 }  // namespace
 
-TrackMachine::TrackMachine(AppState& state, MidiDrum& midi, Dialogs& dialogs, QString programFolder,
+TrackMachine::TrackMachine(const AppState& state, MidiDrum& midi, Dialogs& dialogs, QString programFolder,
                            QObject* parent)
     : QObject(parent),
       state_(state),
@@ -35,9 +35,10 @@ TrackMachine::TrackMachine(AppState& state, MidiDrum& midi, Dialogs& dialogs, QS
     connect(tmrPlay1_, &MyRec::TickTimer::timeout, this, [this] { playClockTick(1); });
     connect(tmrPlay2_, &MyRec::TickTimer::timeout, this, [this] { playClockTick(2); });
 
-    // The tap may outlive the tracks inside MidiDrum; it then does nothing.
+    // Every message sent goes into the recording while a track records. The
+    // tap may outlive the tracks inside MidiDrum; it then does nothing.
     midi.setRecorderTap([self = QPointer<TrackMachine>(this)](MidiShortMessage m) {
-        if (self) self->engine_.appendEvent(m);
+        if (self && (self->isRecording(1) || self->isRecording(2))) self->engine_.appendEvent(m);
     });
 }
 
@@ -57,15 +58,12 @@ bool TrackMachine::recordEnabled(int track) const {
     return powered_ && !isPlaying(track) && !isRecording(3 - track);
 }
 
-// MidiDrum's tap reads the flags to know whether a message is recorded.
 void TrackMachine::setRecording(int track, bool on) {
     recording_[index(track)] = on;
-    (track == 1 ? state_.track1Recording : state_.track2Recording) = on;
 }
 
 void TrackMachine::setPlaying(int track, bool on) {
     playing_[index(track)] = on;
-    (track == 1 ? state_.track1Playing : state_.track2Playing) = on;
 }
 
 void TrackMachine::setEnabled(bool enabled) {

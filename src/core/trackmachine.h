@@ -23,7 +23,7 @@ class TrackMachine : public QObject {
     Q_OBJECT
   public:
     // Installs the recorder tap on `midi`. The melody files live in `programFolder`.
-    TrackMachine(AppState& state, MidiDrum& midi, Dialogs& dialogs, QString programFolder,
+    TrackMachine(const AppState& state, MidiDrum& midi, Dialogs& dialogs, QString programFolder,
                  QObject* parent = nullptr);
     // A recording still running is dropped, as when the program ends.
     ~TrackMachine() override;
@@ -91,7 +91,7 @@ class TrackMachine : public QObject {
     void stopAfterSendError(int track);
     const MyRec::Melody& selectedMelody(int track);
 
-    AppState& state_;
+    const AppState& state_;
     MidiDrum& midi_;
     Dialogs& dialogs_;
     QString programFolder_;

@@ -5,7 +5,7 @@
 
 #include "base/dialogs.h"
 
-MidiDrum::MidiDrum(AppState& state, Dialogs& dialogs, MidiOutPort& port)
+MidiDrum::MidiDrum(const AppState& state, Dialogs& dialogs, MidiOutPort& port)
     : state_(state), dialogs_(dialogs), port_(port) {}
 
 MidiShortMessage MidiDrum::pack(uint8_t status, uint8_t channel, uint8_t data1, uint8_t data2) {
@@ -74,10 +74,7 @@ bool MidiDrum::trySendShortMessage(MidiShortMessage message) {
 }
 
 void MidiDrum::recordSent(MidiShortMessage message) {
-    if (appendEvent_) {
-        if (state_.track1Recording) appendEvent_(message);
-        if (state_.track2Recording) appendEvent_(message);
-    }
+    if (appendEvent_) appendEvent_(message);
 }
 
 MidiDrum::DeviceSend MidiDrum::sendFromDevice(MidiShortMessage message) {

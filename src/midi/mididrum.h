@@ -12,7 +12,7 @@ class Dialogs;
 // The program's one MIDI output port and the messages sent through it.
 class MidiDrum {
 public:
-    MidiDrum(AppState& state, Dialogs& dialogs, MidiOutPort& port);
+    MidiDrum(const AppState& state, Dialogs& dialogs, MidiOutPort& port);
 
     uint32_t openMidiPort();
     uint32_t closeMidiPort();
@@ -28,7 +28,8 @@ public:
     // Note-off for notes 1 to 127 of one channel, straight to the port.
     void releaseAllNotes(uint8_t channel);
 
-    // Handed every message sent while a track records, before the port sees it.
+    // Handed every message sent, before the port sees it (the recorder keeps
+    // what comes while a track records).
     void setRecorderTap(std::function<void(MidiShortMessage)> appendEvent) { appendEvent_ = std::move(appendEvent); }
 
     // The joystick's thread sends its strikes itself. The port is opened,
@@ -55,7 +56,7 @@ public:
     static MidiShortMessage pack(uint8_t status, uint8_t channel, uint8_t data1, uint8_t data2);
 
 private:
-    AppState& state_;
+    const AppState& state_;
     Dialogs& dialogs_;
     std::reference_wrapper<MidiOutPort> port_;
     std::function<void(MidiShortMessage)> appendEvent_;

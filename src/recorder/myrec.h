@@ -23,7 +23,7 @@ class Engine {
     // through it, recorder tap included. It answers false when the port
     // refused the message; a send that answers nothing always succeeds.
     template <class Send>
-    Engine(AppState& state, Send send) : state_(state) {
+    Engine(const AppState& state, Send send) : state_(state) {
         if constexpr (std::is_void_v<std::invoke_result_t<Send&, MidiShortMessage>>) {
             send_ = [send = std::move(send)](MidiShortMessage m) mutable {
                 send(m);
@@ -75,7 +75,7 @@ class Engine {
     bool playerStep(const Melody& melody, int player);
 
   private:
-    AppState& state_;
+    const AppState& state_;
     std::function<bool(MidiShortMessage)> send_;
 };
 

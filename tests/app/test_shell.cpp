@@ -85,27 +85,27 @@ TEST_F(Shell, TrackShortcutsDriveTheSelectorsAndButtons) {
 
     press(Qt::Key_F3);  // an empty slot: the box pops back
     EXPECT_FALSE(player().chkAuto[0]->isChecked());
-    EXPECT_FALSE(window->state().track1Playing);
+    EXPECT_FALSE(window->session().tracks().isPlaying(1));
 
     press(Qt::Key_F4);  // record on track 1, then stop: "Mel 1" holds a melody
-    EXPECT_TRUE(window->state().track1Recording);
+    EXPECT_TRUE(window->session().tracks().isRecording(1));
     press(Qt::Key_F7);
-    EXPECT_FALSE(window->state().track2Recording) << "one track records at a time";
+    EXPECT_FALSE(window->session().tracks().isRecording(2)) << "one track records at a time";
     press(Qt::Key_F3);
-    EXPECT_FALSE(window->state().track1Playing) << "no playing while recording";
+    EXPECT_FALSE(window->session().tracks().isPlaying(1)) << "no playing while recording";
     press(Qt::Key_F4);
-    EXPECT_FALSE(window->state().track1Recording);
+    EXPECT_FALSE(window->session().tracks().isRecording(1));
     EXPECT_TRUE(QFile::exists(folders.melodyFile(QStringLiteral("AutoRec0"))));
 
     press(Qt::Key_F3);
-    EXPECT_TRUE(window->state().track1Playing);
+    EXPECT_TRUE(window->session().tracks().isPlaying(1));
     EXPECT_TRUE(player().chkAuto[0]->isChecked());
     press(Qt::Key_F2);
     EXPECT_EQ(player().cbRec1->currentText(), QStringLiteral("Mel 1")) << "track 1 plays";
     press(Qt::Key_F4);
-    EXPECT_FALSE(window->state().track1Recording) << "track 1 plays";
+    EXPECT_FALSE(window->session().tracks().isRecording(1)) << "track 1 plays";
     press(Qt::Key_F3);
-    EXPECT_FALSE(window->state().track1Playing);
+    EXPECT_FALSE(window->session().tracks().isPlaying(1));
     EXPECT_FALSE(player().chkAuto[0]->isChecked());
 }
 
@@ -275,8 +275,8 @@ TEST_F(Shell, PowerOffStopsThePlayerStoresTheRecordingAndClosesThePortLast) {
     QTest::mouseClick(player().chkAuto[0], Qt::LeftButton);  // play it
     player().cbRec2->setCurrentIndex(3);
     QTest::mouseClick(player().chkAuto[3], Qt::LeftButton);  // record track 2 meanwhile
-    ASSERT_TRUE(window->state().track1Playing);
-    ASSERT_TRUE(window->state().track2Recording);
+    ASSERT_TRUE(window->session().tracks().isPlaying(1));
+    ASSERT_TRUE(window->session().tracks().isRecording(2));
     takeSent();
 
     QTest::mouseClick(window->chkStatus, Qt::LeftButton);

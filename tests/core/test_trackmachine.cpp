@@ -108,13 +108,13 @@ struct Tracks : ::testing::Test {
         }
         return n;
     }
-    // The flags MidiDrum's recorder tap goes by.
+    // What each track does.
     Names flags() const {
         Names n;
-        if (state.track1Playing) n.insert("P1");
-        if (state.track1Recording) n.insert("R1");
-        if (state.track2Playing) n.insert("P2");
-        if (state.track2Recording) n.insert("R2");
+        if (tracks->isPlaying(1)) n.insert("P1");
+        if (tracks->isRecording(1)) n.insert("R1");
+        if (tracks->isPlaying(2)) n.insert("P2");
+        if (tracks->isRecording(2)) n.insert("R2");
         return n;
     }
     Names timersRunning() {
@@ -290,6 +290,22 @@ TEST_F(Tracks, WhichSlotsCanBeSelected) {
         EXPECT_EQ(tracks->selectedSlot(c.track), c.selectedAfter);
         tracks->setEnabled(false);
     }
+}
+
+TEST_F(Tracks, OnlyWhatIsSentWhileATrackRecordsIsStored) {
+    powerOn();
+    midi.sendChannelMessage(144, 0, 50, 100);  // before the recording
+    tracks->toggleRecord(2);
+    advance(200);
+    midi.sendChannelMessage(144, 0, 60, 100);
+    advance(100);
+    tracks->toggleRecord(2);
+    midi.sendChannelMessage(144, 0, 70, 100);  // after it
+    std::vector<int> notes;
+    for (MyRec::MelodyEvent e : tracks->engine().trackMelodies(2)[0].events) {
+        if ((e & 0xF0u) == 0x90u) notes.push_back(static_cast<int>((e >> 8) & 0xFFu));
+    }
+    EXPECT_EQ(notes, std::vector<int>{60});
 }
 
 TEST_F(Tracks, AnEmptyRecordingIsStoredAsThe54ByteFile) {

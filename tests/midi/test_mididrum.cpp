@@ -88,21 +88,20 @@ TEST_F(MidiFixture, SendOnAClosedPortShowsTheSendErrorEachTime) {
     EXPECT_EQ(port.refused.size(), 2u);
 }
 
-TEST_F(MidiFixture, RecorderSeesEachMessageOnceBeforeThePortWhileATrackRecords) {
+TEST_F(MidiFixture, RecorderSeesEachMessageOnceBeforeThePort) {
     std::vector<MidiShortMessage> recorded;
     std::vector<size_t> portCountAtTap;
     midi.setRecorderTap([&](MidiShortMessage m) {
         recorded.push_back(m);
         portCountAtTap.push_back(port.sent.size() + port.refused.size());
     });
-    ASSERT_EQ(midi.openMidiPort(), 0u);
-    midi.sendChannelMessage(144, 0, 60, 100);  // no track records
-    EXPECT_TRUE(recorded.empty());
-    state.track1Recording = true;
+    ASSERT_EQ(midi.openMidiPort(), 0u);  // its program change is seen too
+    recorded.clear();
+    portCountAtTap.clear();
     midi.sendChannelMessage(144, 0, 62, 100);
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0], 0x00643E90u);
-    EXPECT_EQ(portCountAtTap[0], 2u) << "the recorder sees the message before the port";
+    EXPECT_EQ(portCountAtTap[0], 1u) << "the recorder sees the message before the port";
     // A refused message stays in the recording.
     ASSERT_EQ(midi.closeMidiPort(), 0u);
     midi.sendChannelMessage(128, 0, 62, 0);
@@ -113,7 +112,6 @@ TEST_F(MidiFixture, RecorderSeesEachMessageOnceBeforeThePortWhileATrackRecords) 
 TEST_F(MidiFixture, ReleaseAllNotesGoesStraightToThePort) {
     std::vector<MidiShortMessage> recorded;
     midi.setRecorderTap([&](MidiShortMessage m) { recorded.push_back(m); });
-    state.track1Recording = true;
     ASSERT_EQ(midi.openMidiPort(), 0u);
     port.sent.clear();
     recorded.clear();

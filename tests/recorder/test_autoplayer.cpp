@@ -14,18 +14,21 @@
 
 namespace {
 
-std::set<std::string> flagsOf(const AppState& s) {
+std::set<std::string> flagsOf(const TrackMachine& t) {
     std::set<std::string> f;
-    if (s.track1Recording) f.insert("R1");
-    if (s.track2Recording) f.insert("R2");
-    if (s.track1Playing) f.insert("P1");
-    if (s.track2Playing) f.insert("P2");
+    if (t.isRecording(1)) f.insert("R1");
+    if (t.isRecording(2)) f.insert("R2");
+    if (t.isPlaying(1)) f.insert("P1");
+    if (t.isPlaying(2)) f.insert("P2");
     return f;
 }
 
 // The enabling rule while the power is on, and every button mirrors its flag.
-void expectControlsFollowTheFlags(const AutoPlayer& p, const AppState& s, const std::string& where) {
+void expectControlsFollowTheFlags(const AutoPlayer& p, const TrackMachine& t, const std::string& where) {
     SCOPED_TRACE(where);
+    struct {
+        bool track1Recording, track2Recording, track1Playing, track2Playing;
+    } const s{t.isRecording(1), t.isRecording(2), t.isPlaying(1), t.isPlaying(2)};
     EXPECT_EQ(p.chkAuto[0]->isEnabled(), !s.track1Recording);
     EXPECT_EQ(p.chkAuto[1]->isEnabled(), !s.track1Playing && !s.track2Recording);
     EXPECT_EQ(p.chkAuto[2]->isEnabled(), !s.track2Recording);
@@ -66,7 +69,7 @@ TEST_F(PanelFixture, TheFrameStartsWithFiveSlotsPerTrackAndEveryButtonDisabled) 
     EXPECT_LT(panel->scrTempo1->geometry().right(), panel->cbRec2->geometry().left());
     // While the power is off a click does nothing.
     click(1);
-    EXPECT_TRUE(flagsOf(state).empty());
+    EXPECT_TRUE(flagsOf(*tracks).empty());
     EXPECT_TRUE(port.sent.empty() && port.refused.empty());
     panel->setRecorderEnabled(true);
     for (QPushButton* b : panel->chkAuto) EXPECT_TRUE(b->isEnabled());
@@ -95,14 +98,14 @@ TEST_F(PanelFixture, EveryClickShowsTheTracksOnTheButtons) {
         store(1, 0, {ev(0xC2, 0, 0), ev(0x92, 60, 1)});
         store(2, 0, {ev(0xC4, 0, 0), ev(0x94, 64, 1)});
         powerOn();
-        expectControlsFollowTheFlags(*panel, state, std::string(c.what) + ", at the start");
+        expectControlsFollowTheFlags(*panel, *tracks, std::string(c.what) + ", at the start");
         int n = 0;
         for (const Step& s : c.steps) {
             click(s.click);
             advance(150);
             const std::string where = std::string(c.what) + ", after step " + std::to_string(++n);
-            EXPECT_EQ(flagsOf(state), s.flags) << where;
-            expectControlsFollowTheFlags(*panel, state, where);
+            EXPECT_EQ(flagsOf(*tracks), s.flags) << where;
+            expectControlsFollowTheFlags(*panel, *tracks, where);
         }
         panel->setRecorderEnabled(false);
     }
@@ -113,13 +116,13 @@ TEST_F(PanelFixture, PlayOnAnEmptySlotPopsBackUp) {
     powerOn();
     click(0);
     EXPECT_FALSE(panel->chkAuto[0]->isChecked());
-    EXPECT_TRUE(flagsOf(state).empty());
-    expectControlsFollowTheFlags(*panel, state, "after play on an empty slot");
+    EXPECT_TRUE(flagsOf(*tracks).empty());
+    expectControlsFollowTheFlags(*panel, *tracks, "after play on an empty slot");
     advance(500);
     EXPECT_TRUE(port.sent.empty());
     panel->cbRec1->setCurrentIndex(1);
     click(0);
-    EXPECT_TRUE(state.track1Playing);
+    EXPECT_TRUE(tracks->isPlaying(1));
 }
 
 TEST_F(PanelFixture, EachPlaybackStartsAtTempo100AndTheBarChangesTheNextTick) {
@@ -178,21 +181,21 @@ TEST_F(PanelFixture, HandlerCallsWithoutAClickKeepTheButtonsInStep) {
     store(1, 0, {ev(0xC2, 0, 0), ev(0x92, 60, 1)});
     powerOn();
     panel->chkAuto_Click(1);
-    EXPECT_EQ(flagsOf(state), (std::set<std::string>{"R1"}));
+    EXPECT_EQ(flagsOf(*tracks), (std::set<std::string>{"R1"}));
     panel->chkAuto_Click(0);  // its button is disabled while track 1 records
-    EXPECT_EQ(flagsOf(state), (std::set<std::string>{"R1"}));
-    expectControlsFollowTheFlags(*panel, state, "recording started from the handler");
+    EXPECT_EQ(flagsOf(*tracks), (std::set<std::string>{"R1"}));
+    expectControlsFollowTheFlags(*panel, *tracks, "recording started from the handler");
     // A child window disables the main window for a while; the clocks and
     // the handler go on.
     window.setEnabled(false);
     advance(300);
     panel->chkAuto_Click(1);
     window.setEnabled(true);
-    EXPECT_TRUE(flagsOf(state).empty());
+    EXPECT_TRUE(flagsOf(*tracks).empty());
     EXPECT_TRUE(QFile::exists(folders.file(QStringLiteral("AutoRec0"))));
     panel->chkAuto_Click(0);
-    EXPECT_EQ(flagsOf(state), (std::set<std::string>{"P1"}));
-    expectControlsFollowTheFlags(*panel, state, "playing started from the handler");
+    EXPECT_EQ(flagsOf(*tracks), (std::set<std::string>{"P1"}));
+    expectControlsFollowTheFlags(*panel, *tracks, "playing started from the handler");
 }
 
 // The selectors follow the slots the tracks keep: a selector that cannot be
@@ -203,7 +206,7 @@ TEST_F(PanelFixture, TheSelectorsShowTheTracksSlots) {
     panel->cbRec1->setCurrentIndex(2);  // as F2 steps it
     EXPECT_EQ(panel->tracks().selectedSlot(1), 2);
     click(0);
-    ASSERT_TRUE(state.track1Playing) << "Mel 3 holds the melody";
+    ASSERT_TRUE(tracks->isPlaying(1)) << "Mel 3 holds the melody";
     EXPECT_FALSE(panel->cbRec1->isEnabled());
     panel->cbRec1->setCurrentIndex(4);
     EXPECT_EQ(panel->cbRec1->currentText(), QStringLiteral("Mel 3"));
@@ -240,8 +243,8 @@ TEST_F(PanelFixture, ATrackThatStopsByItselfPopsItsButtonUp) {
             port.isOpen = false;
         advance(300);
         EXPECT_FALSE(panel->chkAuto[c.button]->isChecked());
-        EXPECT_TRUE(flagsOf(state).empty());
-        expectControlsFollowTheFlags(*panel, state, c.what);
+        EXPECT_TRUE(flagsOf(*tracks).empty());
+        expectControlsFollowTheFlags(*panel, *tracks, c.what);
         EXPECT_EQ(dialogs.shown.size(), 1u);
         panel->setRecorderEnabled(false);
     }

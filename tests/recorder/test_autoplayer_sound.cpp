@@ -50,7 +50,7 @@ TEST(AutoPlayerSound, TheKeyQRecordedOnTrack1PlaysBackAsMiddleC) {
     MonitorCapture heard;
     ASSERT_TRUE(heard.start());
     QTest::mouseClick(panel.chkAuto[0], Qt::LeftButton);
-    ASSERT_TRUE(state.track1Playing);
+    ASSERT_TRUE(tracks.isPlaying(1));
     QTest::qWait(1100);  // the note plays from about 0.3 s to 1.0 s
     QTest::mouseClick(panel.chkAuto[0], Qt::LeftButton);
     const auto samples = heard.stop();

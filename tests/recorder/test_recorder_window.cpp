@@ -76,7 +76,7 @@ TEST_F(HostileMelody, StatusBytesBelow0x80AreRefusedAtStartUp) {
     takeSent();
     QTest::keyClick(window.get(), Qt::Key_F3);
     advance(1000);
-    EXPECT_FALSE(window->state().track1Playing);
+    EXPECT_FALSE(window->session().tracks().isPlaying(1));
     EXPECT_FALSE(window->autoPlayer->chkAuto[0]->isChecked());
     for (MidiShortMessage m : takeSent()) EXPECT_TRUE(isChannelMessage(m)) << std::hex << m;
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
@@ -94,7 +94,7 @@ TEST_F(HostileMelody, AMillionEventsOnOneTickGoOutInBoundedSteps) {
     powerOn();
     takeSent();
     QTest::keyClick(window.get(), Qt::Key_F3);
-    ASSERT_TRUE(window->state().track1Playing);
+    ASSERT_TRUE(window->session().tracks().isPlaying(1));
     EXPECT_EQ(takeSent().size(), 1u) << "the start sends the program change";
     for (int tick = 1; tick <= 10; ++tick) {
         advance(100);
@@ -102,7 +102,7 @@ TEST_F(HostileMelody, AMillionEventsOnOneTickGoOutInBoundedSteps) {
         EXPECT_GT(sent, 0u) << "tick " << tick;
         EXPECT_LE(sent, static_cast<size_t>(MyRec::kMaxEventsPerStep)) << "tick " << tick;
     }
-    EXPECT_TRUE(window->state().track1Playing);
+    EXPECT_TRUE(window->session().tracks().isPlaying(1));
     exitProgram();
 }
 
