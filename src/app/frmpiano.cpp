@@ -17,10 +17,10 @@
 #include "app/input/keyinput.h"
 #include "app/toolkit/toolkit.h"
 #include "base/dialogs.h"
-#include "drums/frmkey.h"
-#include "instruments/frmtone.h"
-#include "recorder/autoplayer.h"
-#include "wave/waverecorder.h"
+#include "app/windows/frmkey.h"
+#include "app/windows/frmtone.h"
+#include "app/windows/autoplayer.h"
+#include "app/windows/waverecorder.h"
 
 using toolkit::placeTwips;
 using toolkit::setBackColor;

@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "app/toolkit/toolkit.h"
-#include "recorder/autoplayer.h"
+#include "app/windows/autoplayer.h"
 #include "support/mainwindowfixture.h"
-#include "wave/waverecorder.h"
+#include "app/windows/waverecorder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 
 #include "app/toolkit/toolkit.h"
-#include "recorder/autoplayer.h"
-#include "wave/waverecorder.h"
+#include "app/windows/autoplayer.h"
+#include "app/windows/waverecorder.h"
 #include "support/mainwindowfixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <cmath>
 
 #include "app/toolkit/toolkit.h"
-#include "drums/frmkey.h"
+#include "app/windows/frmkey.h"
 #include "support/mainwindowfixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "app/toolkit/toolkit.h"
-#include "wave/waverecorder.h"
+#include "app/windows/waverecorder.h"
 #include "support/mainwindowfixture.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "app/about/frmabout.h"
 #include "app/about/frminfo.h"
 #include "app/toolkit/toolkit.h"
-#include "drums/frmkey.h"
-#include "instruments/frmtone.h"
-#include "recorder/autoplayer.h"
-#include "wave/waverecorder.h"
+#include "app/windows/frmkey.h"
+#include "app/windows/frmtone.h"
+#include "app/windows/autoplayer.h"
+#include "app/windows/waverecorder.h"
 #include "support/mainwindowfixture.h"
 
 namespace {

@@ -156,11 +156,8 @@ TEST(LayerCheck, FixtureTreeReportsEachBreachItsRuleAndEachCycle) {
 }
 
 // The program's own tree: every folder in the layout, every include allowed,
-// no cycle between folders. It holds once the windows live in src/app/windows
-// (frmTone, frmkey, the AutoPlayer and WaveRecorder panels); until then it
-// lists what is still out of place, one line each. While a window in a lower
-// folder includes the core, the two folders also form a cycle.
-TEST(LayerCheck, DISABLED_SourceTreeKeepsToItsLayers) {
+// no cycle between folders; what is out of place is listed one line each.
+TEST(LayerCheck, SourceTreeKeepsToItsLayers) {
     const char* root = std::getenv("VEMO_SOURCE_DIR");
     ASSERT_NE(root, nullptr);
     const Report report = layercheck::check(fs::path(root) / "src", layercheck::targetLayout(), installedQt());

@@ -19,7 +19,7 @@
 #include "drums/drumpads.h"
 #include "app/toolkit/toolkit.h"
 #include "core/session.h"
-#include "drums/frmkey.h"
+#include "app/windows/frmkey.h"
 #include "support/recordingport.h"
 #include "support/scripteddialogs.h"
 #include "support/testfolders.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "drums/drumpads.h"
-#include "drums/frmkey.h"
+#include "app/windows/frmkey.h"
 #include "midi/fluidsynthport.h"
 #include "midi/mididrum.h"
 #include "support/audiocheck.h"

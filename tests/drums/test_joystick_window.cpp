@@ -8,7 +8,7 @@
 
 #include "app/toolkit/toolkit.h"
 #include "drums/joystick.h"
-#include "recorder/autoplayer.h"
+#include "app/windows/autoplayer.h"
 #include "support/mainwindowfixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "app/toolkit/toolkit.h"
 #include "core/session.h"
-#include "instruments/frmtone.h"
+#include "app/windows/frmtone.h"
 #include "support/recordingport.h"
 #include "support/scripteddialogs.h"
 #include "support/testfolders.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "app/toolkit/toolkit.h"
-#include "instruments/frmtone.h"
+#include "app/windows/frmtone.h"
 #include "midi/fluidsynthport.h"
 #include "midi/mididrum.h"
 #include "support/audiocheck.h"

@@ -12,7 +12,7 @@
 #include "app/toolkit/toolkit.h"
 #include "manualclock.h"
 #include "midi/mididrum.h"
-#include "recorder/autoplayer.h"
+#include "app/windows/autoplayer.h"
 #include "support/recordingport.h"
 #include "support/scripteddialogs.h"
 #include "support/testfolders.h"

@@ -11,7 +11,7 @@
 #include "app/toolkit/toolkit.h"
 #include "midi/fluidsynthport.h"
 #include "midi/mididrum.h"
-#include "recorder/autoplayer.h"
+#include "app/windows/autoplayer.h"
 #include "support/audiocheck.h"
 #include "support/scripteddialogs.h"
 #include "support/testfolders.h"

@@ -6,7 +6,7 @@
 #include <QtEndian>
 
 #include "manualclock.h"
-#include "recorder/autoplayer.h"
+#include "app/windows/autoplayer.h"
 #include "recorder/melodyfile.h"
 #include "support/mainwindowfixture.h"
 

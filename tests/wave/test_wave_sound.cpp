@@ -27,7 +27,7 @@
 #include "support/audiocheck.h"
 #include "support/scripteddialogs.h"
 #include "support/testfolders.h"
-#include "wave/waverecorder.h"
+#include "app/windows/waverecorder.h"
 #include "wavefiles.h"
 #include "wavepanel.h"
 

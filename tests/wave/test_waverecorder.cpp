@@ -20,7 +20,7 @@
 #include "app/toolkit/toolkit.h"
 #include "support/scripteddialogs.h"
 #include "support/testfolders.h"
-#include "wave/waverecorder.h"
+#include "app/windows/waverecorder.h"
 #include "wavefiles.h"
 #include "wavepanel.h"
 

@@ -14,7 +14,7 @@
 #include "app/toolkit/toolkit.h"
 #include "support/scripteddialogs.h"
 #include "support/testfolders.h"
-#include "wave/waverecorder.h"
+#include "app/windows/waverecorder.h"
 
 using Buttons = std::array<bool, 4>;  // Play, Stop, Record, Save
 

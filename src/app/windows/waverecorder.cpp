@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wave/waverecorder.h"
+#include "app/windows/waverecorder.h"
 
 #include <QIcon>
 #include <QLabel>

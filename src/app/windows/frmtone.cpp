@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "instruments/frmtone.h"
+#include "app/windows/frmtone.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recorder/autoplayer.h"
+#include "app/windows/autoplayer.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drums/frmkey.h"
+#include "app/windows/frmkey.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
