@@ -3,56 +3,13 @@
 // here finishes its load when the test says so, from a thread of its own as
 // the real one does: the real load is too quick to be caught at every step.
 #include <QApplication>
-#include <atomic>
-#include <thread>
 
 #include "app/toolkit/toolkit.h"
 #include "app/windows/waverecorder.h"
+#include "support/loadingport.h"
 #include "support/mainwindowfixture.h"
 
 namespace {
-
-class LoadingPort final : public MidiOutPort {
-public:
-    bool prepare(uint8_t, std::function<void()> ready) override {
-        ++prepares;
-        if (loaded) return false;
-        ready_ = std::move(ready);
-        return true;
-    }
-    uint32_t open() override {
-        ++opens;
-        if (openResult != 0) return openResult;
-        isOpen = true;
-        return 0;
-    }
-    uint32_t send(MidiShortMessage m) override {
-        if (!isOpen) return midiresult::kInvalidHandle;
-        sent.push_back(m);
-        return 0;
-    }
-    uint32_t close() override {
-        if (!isOpen) return midiresult::kInvalidHandle;
-        isOpen = false;
-        return 0;
-    }
-    // The load ends, on another thread.
-    void finishLoad(uint32_t result = 0) {
-        openResult = result;
-        loaded = result == 0;
-        std::thread([ready = ready_] {
-            if (ready) ready();
-        }).join();
-    }
-
-    std::function<void()> ready_;
-    bool loaded = false;
-    bool isOpen = false;
-    uint32_t openResult = 0;
-    int prepares = 0;
-    int opens = 0;
-    std::vector<MidiShortMessage> sent;
-};
 
 class PowerWhileLoading : public MainWindowFixture {
 protected:

@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QTest>
 #include <memory>
-#include <thread>
 
 #include "core/session.h"
 #include "keyboard/virtualkeys.h"
+#include "support/loadingport.h"
 #include "support/scripteddialogs.h"
 #include "support/testfolders.h"
 
@@ -25,59 +25,11 @@ MidiShortMessage noteOff(int channel, int note, int velocity) {
 }
 MidiShortMessage programChange(int program) { return 0xC0u + program * 256u; }
 
-// A port that ends its synthesizer's load when the test says so, from a
-// thread of its own as the real one does, and whose sound output can go away.
-class ScriptedPort final : public MidiOutPort {
-public:
-    bool prepare(uint8_t, std::function<void()> ready) override {
-        if (loaded) return false;
-        ready_ = std::move(ready);
-        return true;
-    }
-    uint32_t open() override {
-        ++opens;
-        if (openResult != 0) return openResult;
-        isOpen = true;
-        return 0;
-    }
-    uint32_t send(MidiShortMessage m) override {
-        if (!isOpen) return midiresult::kInvalidHandle;
-        sent.push_back(m);
-        return 0;
-    }
-    uint32_t close() override {
-        if (log) log->push_back(QStringLiteral("port closes"));
-        if (!isOpen) return midiresult::kInvalidHandle;
-        if (closeResult != 0) return closeResult;
-        isOpen = false;
-        return 0;
-    }
-    bool outputLost() const override { return lost; }
-    void finishLoad(uint32_t result = 0) {
-        openResult = result;
-        loaded = result == 0;
-        std::thread([ready = ready_] {
-            if (ready) ready();
-        }).join();
-        QCoreApplication::processEvents();
-    }
-
-    std::function<void()> ready_;
-    bool loaded = true;
-    bool isOpen = false;
-    bool lost = false;
-    uint32_t openResult = 0;
-    uint32_t closeResult = 0;
-    int opens = 0;
-    std::vector<MidiShortMessage> sent;
-    QStringList* log = nullptr;  // what happened, in order
-};
-
 class SessionRules : public ::testing::Test {
 protected:
     std::unique_ptr<Session> makeSession(bool loading = false) {
         auto s = std::make_unique<Session>(folders.paths(), dialogs, [this, loading](const MidiOutChoice&) {
-            auto p = std::make_unique<ScriptedPort>();
+            auto p = std::make_unique<LoadingPort>();
             p->loaded = !loading;
             port = p.get();
             return p;
@@ -94,6 +46,11 @@ protected:
         ASSERT_TRUE(session->powerOn()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
         port->sent.clear();  // the program change that power ON sends
     }
+    // The synthesizer's load ends and its news reaches the session.
+    void finishLoad(uint32_t result = 0) {
+        port->finishLoad(result);
+        QCoreApplication::processEvents();
+    }
     std::vector<MidiShortMessage> takeSent() {
         std::vector<MidiShortMessage> out;
         out.swap(port->sent);
@@ -106,7 +63,7 @@ protected:
 
     TestFolders folders;
     ScriptedDialogs dialogs;
-    ScriptedPort* port = nullptr;
+    LoadingPort* port = nullptr;
     std::unique_ptr<Session> session;
     std::vector<ShortcutAction> actions;
 };
@@ -350,7 +307,7 @@ TEST_F(SessionRules, KeysPlayedWhileTheSynthesizerLoadsSoundInOrderOnceThePowerI
     session->keyUp(81, 0);
     session->keyDown(87, 0);
     EXPECT_TRUE(port->sent.empty());
-    port->finishLoad();
+    finishLoad();
     EXPECT_TRUE(session->powerOn());
     EXPECT_FALSE(session->powerPending());
     const int v = session->state().pianoVelocity;
@@ -369,7 +326,7 @@ TEST_F(SessionRules, ASecondClickWhileLoadingCancelsAndTheKeptKeysAreDropped) {
     session->keyDown(81, 0);
     session->powerClicked();
     EXPECT_EQ(pending, (std::vector<bool>{true, false}));
-    port->finishLoad();
+    finishLoad();
     EXPECT_FALSE(session->powerOn());
     EXPECT_EQ(port->opens, 0);
     EXPECT_TRUE(port->sent.empty());
@@ -380,7 +337,7 @@ TEST_F(SessionRules, ALoadThatFailsLeavesThePowerOffAndSaysWhy) {
     std::vector<bool> power;
     QObject::connect(session.get(), &Session::powerChanged, [&](bool on) { power.push_back(on); });
     session->powerClicked();
-    port->finishLoad(midiresult::kNoDevice);
+    finishLoad(midiresult::kNoDevice);
     EXPECT_FALSE(session->powerOn());
     EXPECT_FALSE(session->powerPending());
     EXPECT_EQ(power, std::vector<bool>{false});
@@ -436,7 +393,7 @@ TEST_F(SessionRules, ASignalDuringALoadEndsTheWaitClosesThePortAndWritesTheFile)
     session->keyDown(81, 0);
     session->shutdownBySignal();
     EXPECT_FALSE(session->powerPending());
-    port->finishLoad();
+    finishLoad();
     EXPECT_FALSE(session->powerOn()) << "the load ended after the program did";
     EXPECT_EQ(port->opens, 0);
     EXPECT_TRUE(settingsText().contains(QStringLiteral("Tone Piano=7"))) << settingsText().toStdString();
