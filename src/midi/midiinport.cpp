@@ -33,12 +33,16 @@ public:
     System& operator=(const System&) = delete;
 
     RtMidi::Api api() const { return api_; }
-    QString name() const { return QString::fromStdString(RtMidi::getApiDisplayName(api_)); }
+    QString name() const {
+        return api_ == RtMidi::UNIX_JACK ? QStringLiteral("JACK") : QString::fromStdString(RtMidi::getApiDisplayName(api_));
+    }
 
     // Connects to the system; false (with why) when it is missing.
     bool start(QString& why) {
         if (api_ == RtMidi::LINUX_ALSA) {
-            if (snd_seq_open(&seq_, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
+            // Asked first so alsa-lib does not add lines of its own.
+            if (access("/dev/snd/seq", R_OK | W_OK) != 0 ||
+                snd_seq_open(&seq_, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
                 seq_ = nullptr;
                 why = QStringLiteral("no ALSA sequencer (/dev/snd/seq)");
                 return false;
@@ -144,6 +148,17 @@ public:
             for (const auto& system : systems_) openPort(*system, QString(), changes);
         }
         openNew(changes);
+        if (!choice_.isEmpty() && changes.opened.isEmpty() && changes.failed.isEmpty()) {
+            // Told once; a port of that name that comes later still opens.
+            QStringList present;
+            for (const auto& system : systems_)
+                for (const QString& name : system->ports())
+                    if (!isOwnPort(name)) present << QStringLiteral("\"%1\"").arg(name);
+            const QString why = QStringLiteral("no MIDI input port named like it (ports: %1)")
+                                    .arg(present.isEmpty() ? QStringLiteral("none") : present.join(QStringLiteral(", ")));
+            say(QStringLiteral("the MIDI input \"%1\" did not open: %2").arg(choice_, why));
+            changes.failed << QStringLiteral("%1: %2").arg(choice_, why);
+        }
         return changes;
     }
 
@@ -265,7 +280,9 @@ private:
                 for (unsigned i = 0; i < count; ++i)
                     if (QString::fromStdString(port->in->getPortName(i)) == name) index = i;
                 if (index == count) throw RtMidiError("it is gone", RtMidiError::INVALID_DEVICE);
-                port->in->openPort(index, kMidiClientName);
+                // The program's end of the connection, apart from the input
+                // that other programs connect to themselves.
+                port->in->openPort(index, "from device");
             }
             if (!port->error.empty()) throw RtMidiError(port->error, RtMidiError::DRIVER_ERROR);
             if (!port->isVirtual && !port->in->isPortOpen())
