@@ -166,9 +166,16 @@ public:
         Changes changes;
         if (systems_.empty()) return changes;
         // Gone first, so a name choice whose port came back opens it again.
+        std::vector<QStringList> present;
+        for (const auto& system : systems_) present.push_back(system->ports());
+        const auto there = [&](const Open& port) {
+            for (size_t i = 0; i < systems_.size(); ++i)
+                if (systems_[i].get() == port.system) return present[i].contains(port.name);
+            return false;
+        };
         for (auto it = open_.begin(); it != open_.end();) {
             Open& port = **it;
-            if (!port.isVirtual && !port.system->ports().contains(port.name)) {
+            if (!port.isVirtual && !there(port)) {
                 changes.gone.push_back(port.source);
                 it = open_.erase(it);  // closes it: no callback after this
             } else {
