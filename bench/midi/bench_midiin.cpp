@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // MIDI input latency: a note from a keyboard to the synthesizer.
 //
-// BM_DeviceNoteToSynth/busy:B  an RtMidiOut of the benchmark, on JACK,
+// BM_DeviceNoteToSynth/synth:1/busy:B  an RtMidiOut of the benchmark, on JACK,
 //     connected to the program's own input "Vemo Piano And Drum", plays a few
 //     thousand short notes. For each note-on, the time from the entry of the
 //     program's input handler (called by RtMidi's JACK callback on JACK's
@@ -12,6 +12,9 @@
 //     FluidSynthPort with the system SoundFont plays to the sound server
 //     (scripts/bench.sh starts the private one). B busy-loop processes run
 //     beside it (4 = two per core).
+// BM_DeviceNoteToSynth/synth:0  the same with a port that takes each message
+//     and does nothing, so the figure is the input's own part: RtMidi's
+//     thread, the router and MidiDrum's lock, without FluidSynth.
 //
 // A JACK server is started for the run (dummy backend, 256-frame periods,
 // as jackd starts by default: real-time where allowed) unless
@@ -19,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,7 +100,16 @@ struct BusyLoops {
     std::vector<pid_t> pids;
 };
 
+// Takes every message and does nothing with it.
+class NullPort final : public MidiOutPort {
+public:
+    uint32_t open() override { return midiresult::kNoError; }
+    uint32_t send(MidiShortMessage) override { return midiresult::kNoError; }
+    uint32_t close() override { return midiresult::kNoError; }
+};
+
 void BM_DeviceNoteToSynth(benchmark::State& state) {
+    const bool fluidSynth = state.range(0) != 0;
     constexpr int kNotes = 3000;
     JackServer jack;
     if (!jack.ok()) {
@@ -106,7 +119,8 @@ void BM_DeviceNoteToSynth(benchmark::State& state) {
     AppState app;
     NoDialogs dialogs;
     FluidSynthPort synth;
-    MidiDrum midi(app, dialogs, synth);
+    NullPort null;
+    MidiDrum midi(app, dialogs, fluidSynth ? static_cast<MidiOutPort&>(synth) : null);
     if (midi.openMidiPort() != 0) {
         state.SkipWithError("the synthesizer did not open (no sound server?)");
         return;
@@ -115,11 +129,13 @@ void BM_DeviceNoteToSynth(benchmark::State& state) {
     std::vector<double> micros(kNotes + 16);
     std::atomic<int> measured{0};
     std::atomic<int> failed{0};
+    std::atomic<int> realTime{-1};
     const auto input = makeRtMidiInPort();
     // As the Session's handler: route, send from this thread, and (there) queue
     // the lights for the GUI thread, which the benchmark leaves out.
     input->setHandler([&](int source, const unsigned char* bytes, size_t size) {
         const Clock::time_point start = Clock::now();
+        if (realTime.load(std::memory_order_relaxed) < 0) realTime.store(sched_getscheduler(0) == SCHED_FIFO || sched_getscheduler(0) == SCHED_RR);
         const MidiInRouter::Routed routed = router.route(source, bytes, size);
         for (uint8_t i = 0; i < routed.count; ++i)
             if (midi.sendFromDevice(routed.synth[i]) != MidiDrum::DeviceSend::Sent) failed.fetch_add(1);
@@ -143,7 +159,7 @@ void BM_DeviceNoteToSynth(benchmark::State& state) {
         state.SkipWithError("the program's input port did not appear");
         return;
     }
-    BusyLoops busy(static_cast<int>(state.range(0)));
+    BusyLoops busy(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         measured.store(0);
         std::mt19937 random(11);
@@ -165,6 +181,7 @@ void BM_DeviceNoteToSynth(benchmark::State& state) {
     std::sort(us.begin(), us.end());
     state.counters["notes"] = n;
     state.counters["send_failed"] = failed.load();
+    state.counters["handler_thread_realtime"] = realTime.load();
     if (us.empty()) return;
     state.counters["min_us"] = us.front();
     state.counters["p50_us"] = us[us.size() / 2];
@@ -172,7 +189,14 @@ void BM_DeviceNoteToSynth(benchmark::State& state) {
     state.counters["max_us"] = us.back();
     (void)opened;
 }
-BENCHMARK(BM_DeviceNoteToSynth)->ArgNames({"busy"})->Arg(0)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond)
+BENCHMARK(BM_DeviceNoteToSynth)
+    ->ArgNames({"synth", "busy"})
+    ->Args({1, 0})
+    ->Args({1, 4})
+    ->Args({0, 0})
+    ->Args({0, 4})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
 }  // namespace
