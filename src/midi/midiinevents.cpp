@@ -23,7 +23,7 @@ MidiInEvents::~MidiInEvents() {
 // A bounded ring for many writers and one reader: each slot's sequence says
 // whether it is free for the writer whose turn it is (sequence == position)
 // or filled for the reader (sequence == position + 1).
-bool MidiInEvents::push(const MidiInEvent& event) {
+bool MidiInEvents::push(const MidiInRouter::Routed& routed) {
     size_t position = tail_.load(std::memory_order_relaxed);
     while (true) {
         Slot& slot = slots_[position % kCapacity];
@@ -31,7 +31,7 @@ bool MidiInEvents::push(const MidiInEvent& event) {
         const auto difference = static_cast<std::ptrdiff_t>(sequence) - static_cast<std::ptrdiff_t>(position);
         if (difference == 0) {
             if (tail_.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
-                slot.event = event;
+                slot.routed = routed;
                 slot.sequence.store(position + 1, std::memory_order_release);
                 break;
             }
@@ -48,14 +48,14 @@ bool MidiInEvents::push(const MidiInEvent& event) {
     return true;
 }
 
-std::vector<MidiInEvent> MidiInEvents::drain() {
+std::vector<MidiInRouter::Routed> MidiInEvents::drain() {
     // Cleared first: an event pushed from here on wakes the loop again.
     wakeSent_.store(false, std::memory_order_release);
-    std::vector<MidiInEvent> events;
+    std::vector<MidiInRouter::Routed> events;
     while (true) {
         Slot& slot = slots_[head_ % kCapacity];
         if (slot.sequence.load(std::memory_order_acquire) != head_ + 1) break;
-        events.push_back(slot.event);
+        events.push_back(slot.routed);
         slot.sequence.store(head_ + kCapacity, std::memory_order_release);
         ++head_;
     }

@@ -11,9 +11,10 @@
 
 class QSocketNotifier;
 
-// Carries what the window must show after a MIDI input message (a key or pad
-// lit or dark, a program change) from the MIDI input's threads to the GUI
-// thread. push() neither allocates nor takes a lock: it fills a slot of a
+// Carries what became of each MIDI input message (the messages the input's
+// thread sent to the synthesizer, for the recorder; the key or pad lit or
+// dark, or the program change, for the window) from the MIDI input's
+// threads to the GUI thread. push() neither allocates nor takes a lock: it fills a slot of a
 // fixed ring and, when the GUI thread has nothing waiting yet, writes one
 // byte into a pipe, which wakes the GUI thread's event loop; `arrived` is
 // then emitted there, and drain() hands over everything pushed so far.
@@ -27,10 +28,10 @@ public:
 
     // From any thread. False when the ring is full (the GUI thread has not
     // drained 1024 events): the event is dropped.
-    bool push(const MidiInEvent& event);
+    bool push(const MidiInRouter::Routed& routed);
     // On the GUI thread: every event pushed so far, in the order each
     // thread pushed them.
-    std::vector<MidiInEvent> drain();
+    std::vector<MidiInRouter::Routed> drain();
 
 signals:
     // On the GUI thread, once events wait after the last drain().
@@ -39,7 +40,7 @@ signals:
 private:
     struct Slot {
         std::atomic<size_t> sequence{0};
-        MidiInEvent event;
+        MidiInRouter::Routed routed;
     };
     void woken();
 

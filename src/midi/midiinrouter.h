@@ -50,6 +50,8 @@ public:
         std::array<MidiShortMessage, 2> synth{};
         uint8_t count = 0;  // how many of `synth` to send, in order
         MidiInEvent event;
+
+        bool operator==(const Routed&) const = default;
     };
 
     // The drum volume bar, 0..127 (set from the GUI thread at any time).
