@@ -212,13 +212,10 @@ private:
         QString name;
         bool isVirtual = false;
         std::string error;  // RtMidi's complaint while opening
-        std::unique_ptr<RtMidiIn> in;
-        ~Open() {
-            if (in) {
-                in->cancelCallback();
-                in->closePort();
-            }
-        }
+        std::unique_ptr<RtMidiIn> in;  // last, so it goes first, while the rest is still there
+        // RtMidiIn's destructor closes the port and stops its thread (JACK's
+        // client, ALSA's reader) before it returns; the callback is left set,
+        // since taking it away races with a call already under way.
     };
 
     static void received(double, std::vector<unsigned char>* message, void* data) {
