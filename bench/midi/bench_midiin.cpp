@@ -15,6 +15,9 @@
 // BM_DeviceNoteToSynth/synth:0  the same with a port that takes each message
 //     and does nothing, so the figure is the input's own part: RtMidi's
 //     thread, the router and MidiDrum's lock, without FluidSynth.
+// BM_Rescan  one MidiInPort::rescan() (the Session's timer while the power is
+//     ON) with the program's input and two devices open and four other
+//     programs' ports present: what the GUI thread spends each time.
 //
 // A JACK server is started for the run (dummy backend, 256-frame periods,
 // as jackd starts by default: real-time where allowed) unless
@@ -198,5 +201,45 @@ BENCHMARK(BM_DeviceNoteToSynth)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+// A device's port, as its driver shows it to JACK: physical.
+class HardwarePort {
+public:
+    explicit HardwarePort(const char* client) {
+        client_ = jack_client_open(client, JackNoStartServer, nullptr);
+        if (client_)
+            jack_port_register(client_, "capture_1", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput | JackPortIsPhysical, 0);
+        if (client_) jack_activate(client_);
+    }
+    ~HardwarePort() {
+        if (client_) jack_client_close(client_);
+    }
+
+private:
+    jack_client_t* client_ = nullptr;
+};
+
+void BM_Rescan(benchmark::State& state) {
+    JackServer jack;
+    if (!jack.ok()) {
+        state.SkipWithError("no JACK server (jackd missing?)");
+        return;
+    }
+    HardwarePort piano("Bench Piano"), pads("Bench Pads");
+    std::vector<std::unique_ptr<RtMidiOut>> others;
+    for (int i = 0; i < 4; ++i) {
+        others.push_back(std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "Vemo Bench Other"));
+        others.back()->openVirtualPort("out");
+    }
+    const auto input = makeRtMidiInPort();
+    input->setHandler([](int, const unsigned char*, size_t) {});
+    const MidiInPort::Changes opened = input->open(QString());
+    state.counters["ports_open"] = static_cast<double>(opened.opened.size());
+    for (auto _ : state) {
+        const MidiInPort::Changes changes = input->rescan();
+        benchmark::DoNotOptimize(changes.opened.size());
+    }
+}
+BENCHMARK(BM_Rescan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
