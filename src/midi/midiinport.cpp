@@ -89,12 +89,14 @@ public:
     }
 
     // A device's port: with JACK a physical port (a device's driver, or
-    // a2jmidid bridging an ALSA device), with ALSA a port of a kernel client
-    // but for "Midi Through".
+    // a2jmidid bridging an ALSA device), with ALSA a port of a kernel client;
+    // "Midi Through" (the kernel's loop back) is none.
     bool isHardware(const QString& name) const {
         if (jack_) {
             const jack_port_t* port = jack_port_by_name(jack_, name.toUtf8().constData());
-            return port && (jack_port_flags(port) & JackPortIsPhysical);
+            // a2jmidid shows ALSA's "Midi Through" as a physical port too.
+            return port && (jack_port_flags(port) & JackPortIsPhysical) &&
+                   !name.contains(QLatin1String("Midi Through"), Qt::CaseInsensitive);
         }
         if (seq_) {
             // RtMidi's ALSA names end in "client:port".

@@ -272,6 +272,9 @@ TEST(MidiIn, EveryDeviceIsOpenedForTheEmptyChoiceAndNoneForNone) {
     HardwareKeys piano("Vemo Test Device", "capture_1");
     ASSERT_TRUE(piano.ok());
     ProgramKeys program("Vemo Test Sender", "out");
+    // The kernel's loop back, as a2jmidid bridges it: no device.
+    HardwareKeys through("a2j", "Midi Through [14] (capture): Midi Through Port-0");
+    ASSERT_TRUE(through.ok());
     Handler handler;
     const auto port = makeRtMidiInPort();
     port->setHandler(handler.function());
