@@ -11,6 +11,7 @@ namespace {
 const QString kMainSection = QStringLiteral("SETINGAN UTAMA");
 const QString kDrumSection = QStringLiteral("SETINGAN DRUM KEYS");
 const QString kMidiOutSection = QStringLiteral("MIDI OUT");
+const QString kMidiInSection = QStringLiteral("MIDI IN");
 
 const QString kInstrument = QStringLiteral("Instrument");
 const QString kTonePiano = QStringLiteral("Tone Piano");
@@ -133,5 +134,17 @@ bool saveSettings(const AppPaths& paths, const AppState& state, const DrumPadTab
     if (!file.hasKey(kMidiOutSection, kGain)) file.writeString(kMidiOutSection, kGain, QString());
     if (!file.hasKey(kMidiOutSection, kPeriodSize)) file.writeString(kMidiOutSection, kPeriodSize, QString());
     if (!file.hasKey(kMidiOutSection, kPeriods)) file.writeString(kMidiOutSection, kPeriods, QString());
+    if (!file.hasKey(kMidiInSection, kPort)) file.writeString(kMidiInSection, kPort, QString());
+    return file.save();
+}
+
+QString loadMidiInPort(const AppPaths& paths) {
+    const SecureFile file(paths.settingsFile());
+    return file.readString(kMidiInSection, kPort, QString()).trimmed();
+}
+
+bool storeMidiPort(const AppPaths& paths, MidiPortSection section, const QString& port) {
+    SecureFile file(paths.settingsFile());
+    file.writeString(section == MidiPortSection::In ? kMidiInSection : kMidiOutSection, kPort, port);
     return file.save();
 }

@@ -26,9 +26,22 @@
 MidiOutChoice loadSettings(const AppPaths& paths, const InstrumentCatalogue& catalogue, AppState& state,
                            DrumPadTable& drumPads, QString& instrumentName);
 
+// The "Port" of the "MIDI IN" section: "" every hardware input and the
+// program's own input port, "none" no input, any other text the first input
+// port whose name contains it (see MidiInPort::open). Blanks at either end
+// are dropped; a missing file or key gives "".
+QString loadMidiInPort(const AppPaths& paths);
+
+// Stores a port chosen in the program as "Port" of the "MIDI OUT" or the
+// "MIDI IN" section, as an edit of the file by hand would: every other line
+// stays as it is. False when it could not be written (one line on standard
+// error).
+enum class MidiPortSection { Out, In };
+bool storeMidiPort(const AppPaths& paths, MidiPortSection section, const QString& port);
+
 // Writes every key back from `state`, the pads and `instrumentName`, keeping
-// all other lines of the file; adds the "MIDI OUT" keys, empty, when they are
-// missing. The file is replaced in one step. False when it could not be
+// all other lines of the file; adds the "MIDI OUT" keys and the "MIDI IN"
+// "Port", empty, when they are missing. The file is replaced in one step. False when it could not be
 // written (one line on standard error; the values then last for this run).
 bool saveSettings(const AppPaths& paths, const AppState& state, const DrumPadTable& drumPads,
                   const QString& instrumentName);

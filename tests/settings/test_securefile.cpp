@@ -157,7 +157,10 @@ TEST(SecureFile, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting) {
                "SoundFont=\r\n"
                "Gain=\r\n"
                "Period Size=\r\n"
-               "Periods=\r\n";
+               "Periods=\r\n"
+               "\r\n"
+               "[MIDI IN]\r\n"
+               "Port=\r\n";
     };
     TestFolders folders;
     const AppPaths paths = folders.paths();

@@ -44,7 +44,10 @@ const QByteArray kDefaultFile =
     "SoundFont=\n"
     "Gain=\n"
     "Period Size=\n"
-    "Periods=\n";
+    "Periods=\n"
+    "\n"
+    "[MIDI IN]\n"
+    "Port=\n";
 
 const uint8_t kDefaultSounds[kDrumPadCount] = {13, 14, 15, 8, 20, 22, 7, 1, 5, 9, 2, 11, 19, 43, 30, 42};
 
@@ -460,7 +463,10 @@ TEST(Settings, OtherSectionsKeysAndCommentsSurviveASave) {
         "Periods=\r\n"
         "\r\n"
         "[Zzz]\r\n"
-        "last=line without end";
+        "last=line without end\r\n"
+        "\r\n"
+        "[MIDI IN]\r\n"
+        "Port=\r\n";
     EXPECT_EQ(readBytes(cfg(folders)), expected);
 }
 
@@ -480,6 +486,80 @@ TEST(Settings, UnwritableFolderKeepsTheValuesForThisRun) {
     EXPECT_EQ(state.toneShift, 5);
     EXPECT_EQ(instrument, QStringLiteral("Acoustic Grand Piano"));
     EXPECT_FALSE(QFileInfo::exists(paths.settingsFolder));
+}
+
+
+TEST(Settings, MidiInPortIsReadWithoutItsBlanks) {
+    const struct {
+        const char* file;  // nullptr: no file
+        const char* port;
+    } cases[] = {
+        {nullptr, ""},
+        {"[MIDI OUT]\nPort=Synth\n", ""},
+        {"[MIDI IN]\nPort=\n", ""},
+        {"[MIDI IN]\nPort=none\n", "none"},
+        {"[MIDI IN]\nPort=  oxygen 49 \n", "oxygen 49"},
+        {"[MIDI OUT]\nPort=Synth\n[MIDI IN]\nPort=Keystation:0\n", "Keystation:0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        TestFolders folders;
+        if (c.file) writeBytes(cfg(folders), c.file);
+        EXPECT_EQ(loadMidiInPort(folders.paths()), QString::fromUtf8(c.port));
+    }
+}
+
+TEST(Settings, ChosenPortsAreStoredAsAHandEditWouldBeAndReadBack) {
+    TestFolders folders;
+    const QByteArray before =
+        "; mine\r\n"
+        "[MIDI OUT]\r\n"
+        "Port=\r\n"
+        "; the big one\r\n"
+        "SoundFont=/home/me/Big.sf2\r\n"
+        "\r\n"
+        "[Zzz]\r\n"
+        "last=1\r\n";
+    writeBytes(cfg(folders), before);
+    ASSERT_TRUE(storeMidiPort(folders.paths(), MidiPortSection::Out, QStringLiteral("Vemo Test Synth:fsin")));
+    ASSERT_TRUE(storeMidiPort(folders.paths(), MidiPortSection::In, QStringLiteral("Keystation")));
+    const QByteArray expected =
+        "; mine\r\n"
+        "[MIDI OUT]\r\n"
+        "Port=Vemo Test Synth:fsin\r\n"
+        "; the big one\r\n"
+        "SoundFont=/home/me/Big.sf2\r\n"
+        "\r\n"
+        "[Zzz]\r\n"
+        "last=1\r\n"
+        "\r\n"
+        "[MIDI IN]\r\n"
+        "Port=Keystation\r\n";
+    EXPECT_EQ(readBytes(cfg(folders)), expected);
+    EXPECT_EQ(loadMidiInPort(folders.paths()), QStringLiteral("Keystation"));
+    Started s = start(folders);
+    EXPECT_EQ(s.output.portName, QStringLiteral("Vemo Test Synth:fsin"));
+    EXPECT_EQ(s.output.soundFont, QStringLiteral("/home/me/Big.sf2"));
+
+    // Back to the defaults: the keys stay, empty; a save at exit keeps them.
+    ASSERT_TRUE(storeMidiPort(folders.paths(), MidiPortSection::In, QString()));
+    ASSERT_TRUE(storeMidiPort(folders.paths(), MidiPortSection::Out, QString()));
+    EXPECT_EQ(loadMidiInPort(folders.paths()), QString());
+    s = start(folders);
+    EXPECT_TRUE(s.output.portName.isEmpty());
+    ASSERT_TRUE(save(folders, s));
+    const QByteArray saved = readBytes(cfg(folders));
+    EXPECT_TRUE(saved.contains("[MIDI OUT]\r\nPort=\r\n; the big one\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\r\n[MIDI IN]\r\nPort=\r\n")) << saved.toStdString();
+}
+
+TEST(Settings, ChosenPortThatCannotBeStoredSaysSoOnce) {
+    TestFolders folders;
+    AppPaths paths = folders.paths();
+    paths.settingsFolder = folders.file(QStringLiteral("no such folder"));
+    StderrCapture err;
+    EXPECT_FALSE(storeMidiPort(paths, MidiPortSection::In, QStringLiteral("Keystation")));
+    EXPECT_EQ(lineCount(err.take()), 1);
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "midi/midiinrouter.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t kNoteOff = 0x80;
+constexpr uint8_t kNoteOn = 0x90;
+constexpr uint8_t kControl = 0xB0;
+constexpr uint8_t kProgram = 0xC0;
+constexpr uint8_t kChannelPressure = 0xD0;
+constexpr uint8_t kPitchBend = 0xE0;
+constexpr uint8_t kSustain = 64;
+constexpr uint8_t kModulation = 1;
+constexpr uint8_t kDrumInputChannel = 9;  // channel 10 as musicians count
+
+MidiShortMessage pack(uint8_t status, uint8_t data1, uint8_t data2) {
+    return status | (static_cast<uint32_t>(data1 & 0x7F) << 8) | (static_cast<uint32_t>(data2 & 0x7F) << 16);
+}
+
+}  // namespace
+
+void MidiInRouter::setDrumVolume(int volume) {
+    drumVolume_.store(std::clamp(volume, 0, 127), std::memory_order_relaxed);
+}
+
+MidiInRouter::Routed MidiInRouter::route(int source, const unsigned char* bytes, size_t size) {
+    Routed out;
+    if (source < 0 || source >= kSources || size == 0) return out;
+    const uint8_t status = bytes[0];
+    if (status < 0x80 || status >= 0xF0) return out;
+    const uint8_t kind = status & 0xF0;
+    const bool drums = (status & 0x0F) == kDrumInputChannel;
+    const size_t needed = (kind == kProgram || kind == kChannelPressure) ? 2 : 3;
+    if (size < needed) return out;
+    const uint8_t data1 = bytes[1] & 0x7F;
+    const uint8_t data2 = needed == 3 ? (bytes[2] & 0x7F) : 0;
+    const Target target = drums ? Drum : Piano;
+    switch (kind) {
+    case kNoteOn:
+        if (data2 == 0) {
+            noteOff(source, target, data1, out);
+            break;
+        }
+        noteOn(source, target, data1, out);
+        if (drums) {
+            const int volume = drumVolume();
+            const int velocity = volume == 0 ? 0 : std::max(1, data2 * volume / 127);
+            if (velocity > 0) out.synth[out.count++] = pack(kNoteOn | kDrumChannel, data1, velocity);
+        } else {
+            out.synth[out.count++] = pack(kNoteOn | kPianoChannel, data1, data2);
+        }
+        break;
+    case kNoteOff:
+        noteOff(source, target, data1, out);
+        break;
+    case kControl:
+        if (drums || (data1 != kSustain && data1 != kModulation)) break;
+        if (data1 == kSustain) {
+            const bool down = data2 >= 64;
+            if (sustain_[source].exchange(down) != down) {
+                if (down) {
+                    sustainers_.fetch_add(1);
+                } else if (sustainers_.fetch_sub(1) != 1) {
+                    break;  // another keyboard still holds its pedal down
+                }
+            }
+        }
+        out.synth[out.count++] = pack(kControl | kPianoChannel, data1, data2);
+        break;
+    case kPitchBend:
+    case kChannelPressure:
+        if (!drums) out.synth[out.count++] = pack(kind | kPianoChannel, data1, data2);
+        break;
+    case kProgram:
+        if (!drums) out.event = {MidiInEvent::Kind::Program, data1, false};
+        break;
+    default:
+        break;  // polyphonic pressure
+    }
+    return out;
+}
+
+void MidiInRouter::noteOn(int source, Target target, uint8_t note, Routed& out) {
+    if (!held_[source][target][note].exchange(true)) holders_[target][note].fetch_add(1);
+    out.event = {target == Drum ? MidiInEvent::Kind::DrumNote : MidiInEvent::Kind::PianoNote, note, true};
+}
+
+void MidiInRouter::noteOff(int source, Target target, uint8_t note, Routed& out) {
+    const bool mine = held_[source][target][note].exchange(false);
+    // A note-off for a note this source did not hold (pressed before the
+    // port opened) still goes out, unless another source holds the note.
+    const bool last = mine ? holders_[target][note].fetch_sub(1) == 1 : holders_[target][note].load() == 0;
+    if (!last) return;
+    out.synth[out.count++] = pack(kNoteOff | (target == Drum ? kDrumChannel : kPianoChannel), note, 0);
+    out.event = {target == Drum ? MidiInEvent::Kind::DrumNote : MidiInEvent::Kind::PianoNote, note, false};
+}
+
+void MidiInRouter::release(int source, Release& out) {
+    for (int target = 0; target < kTargets; ++target) {
+        for (int note = 0; note < 128; ++note) {
+            if (!held_[source][target][note].load()) continue;
+            Routed one;
+            noteOff(source, static_cast<Target>(target), static_cast<uint8_t>(note), one);
+            if (one.count) out.synth.push_back(one.synth[0]);
+            if (one.event.kind != MidiInEvent::Kind::None) out.events.push_back(one.event);
+        }
+    }
+}
+
+MidiInRouter::Release MidiInRouter::releaseSource(int source) {
+    Release out;
+    if (source < 0 || source >= kSources) return out;
+    release(source, out);
+    if (sustain_[source].exchange(false) && sustainers_.fetch_sub(1) == 1)
+        out.synth.push_back(pack(kControl | kPianoChannel, kSustain, 0));
+    return out;
+}
+
+MidiInRouter::Release MidiInRouter::releaseAll() {
+    Release out;
+    for (int source = 0; source < kSources; ++source) {
+        release(source, out);
+        if (sustain_[source].exchange(false)) sustainers_.fetch_sub(1);
+    }
+    out.synth.push_back(pack(kControl | kPianoChannel, kSustain, 0));
+    return out;
+}
