@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frmpiano.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -16,6 +17,7 @@
 #include "app/input/glide.h"
 #include "app/input/keyinput.h"
 #include "app/toolkit/toolkit.h"
+#include "midi/midiports.h"
 #include "base/dialogs.h"
 #include "app/windows/frmkey.h"
 #include "app/windows/frmtone.h"
@@ -180,6 +182,9 @@ void frmpiano::buildControls() {
         }
         connect(mnuPopup[i], &QAction::triggered, this, [this, i] { mnuPopup_Click(i); });
     }
+    // The MIDI ports, found afresh each time the submenu opens.
+    mnuPorts = mnuPop->addMenu(QStringLiteral("MIDI Ports"));
+    connect(mnuPorts, &QMenu::aboutToShow, this, &frmpiano::fillPortsMenu);
 
     // Handlers run when a value really changes, from the user or from code.
     connect(chkStatus, &QPushButton::toggled, this, [this] { chkStatus_Click(); });
@@ -499,6 +504,42 @@ bool frmpiano::opensPopupMenu(const QWidget* w) const {
 }
 
 void frmpiano::showPopupMenu() { mnuPop->popup(QCursor::pos()); }
+
+// The output ports (the built-in synthesizer first) and the input ports, the
+// one in use checked; a pick is stored and taken at once.
+void frmpiano::fillPortsMenu() {
+    mnuPorts->clear();
+    const midiports::Names found = midiports::list();
+    auto add = [this](QActionGroup* group, const QString& text, bool checked, std::function<void()> pick) {
+        QAction* a = mnuPorts->addAction(text);
+        a->setCheckable(true);
+        a->setChecked(checked);
+        group->addAction(a);
+        // Queued: a pick may ask questions (the power going OFF) once the menu is closed.
+        connect(a, &QAction::triggered, this, [this, pick = std::move(pick)] {
+            QTimer::singleShot(0, this, pick);
+        });
+    };
+    auto* outputs = new QActionGroup(mnuPorts);
+    mnuPorts->addSection(QStringLiteral("Output"));
+    const QString out = session_->midiOutPort().trimmed();
+    add(outputs, QStringLiteral("Built-in Synthesizer"), out.isEmpty(), [this] { session_->chooseMidiOut(QString()); });
+    for (const QString& name : found.outputs) {
+        add(outputs, name, !out.isEmpty() && name.contains(out, Qt::CaseInsensitive),
+            [this, name] { session_->chooseMidiOut(name); });
+    }
+    auto* inputs = new QActionGroup(mnuPorts);
+    mnuPorts->addSection(QStringLiteral("Input"));
+    const QString in = session_->midiInChoice().trimmed();
+    const bool none = in.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0;
+    const QStringList open = session_->midiInPorts();
+    add(inputs, QStringLiteral("All Inputs"), in.isEmpty(), [this] { session_->chooseMidiIn(QString()); });
+    add(inputs, QStringLiteral("None"), none, [this] { session_->chooseMidiIn(QStringLiteral("none")); });
+    for (const QString& name : found.inputs) {
+        const bool chosen = !in.isEmpty() && !none && (open.contains(name) || name.contains(in, Qt::CaseInsensitive));
+        add(inputs, name, chosen, [this, name] { session_->chooseMidiIn(name); });
+    }
+}
 
 void frmpiano::mnuPopup_Click(int index) {
     switch (index) {

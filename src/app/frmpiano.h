@@ -126,6 +126,7 @@ public:
     AutoPlayer* autoPlayer;  // the "Auto Player && Recorder" frame's controls and clocks
     WaveRecorder* waveRecorder;  // the "WAVE Recorder  " frame's buttons, display and timer
     QMenu* mnuPop;
+    QMenu* mnuPorts = nullptr;  // "MIDI Ports", below the menu's own items
     std::array<QAction*, 4> mnuPopup{};
 
 signals:
@@ -149,6 +150,7 @@ private:
     void drawKeyLetters(bool on);
     void drawDrumCaptions();
     void runShortcut(ShortcutAction action);
+    void fillPortsMenu();
     bool opensPopupMenu(const QWidget* w) const;
 
     std::unique_ptr<Session> session_;

@@ -31,6 +31,12 @@ Session::Session(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort, 
     joyRecheck_->setSingleShot(true);
     joyRecheck_->setInterval(10);
     connect(joyRecheck_, &QTimer::timeout, this, &Session::joystickReading);
+    // A keyboard plugged in while the power is ON plays without a restart.
+    midiInRescan_ = new QTimer(this);
+    midiInRescan_->setInterval(1000);
+    connect(midiInRescan_, &QTimer::timeout, this, &Session::rescanMidiIn);
+    connect(&midiInEvents_, &MidiInEvents::arrived, this, &Session::midiInArrived);
+    midiLitKey_.fill(-1);
 }
 
 Session::~Session() = default;
@@ -41,6 +47,9 @@ void Session::load() {
     QString instrument;
     const MidiOutChoice choice = loadSettings(paths_, catalogue_, state_, drumPads_, instrument);
     instrumentName_ = instrument;
+    outChoice_ = choice;
+    midiInChoice_ = loadMidiInPort(paths_);
+    router_.setDrumVolume(state_.drumVelocity);
     if (!choice.isDefault()) {
         port_ = makePort_(choice);
         midi_.setPort(*port_);
@@ -82,6 +91,7 @@ void Session::unload() {
     unloaded_ = true;
     endPowerPending();  // a power ON still waiting for the synthesizer comes to nothing
     outputWatch_->stop();
+    closeMidiIn();
     midi_.closeMidiPort();
     saveSettingsFile();
     wave_.setEnabled(false);
@@ -99,6 +109,7 @@ void Session::shutdownBySignal() {
         std::fprintf(stderr, "vemo-piano: the recorded wave take could not be kept in %s\n",
                      qPrintable(keptTakePath()));
     }
+    closeMidiIn();
     tracks_.setEnabled(false);
     midi_.closeMidiPort();
     saveSettingsFile();
@@ -176,6 +187,7 @@ void Session::switchPowerOn() {
         state_.powerOn = true;
         emit powerChanged(true);
         outputWatch_->start();
+        openMidiIn();
     } else {
         emit powerChanged(false);
         // Nothing can play while the power is OFF: both recorders go back to how they were.
@@ -185,7 +197,9 @@ void Session::switchPowerOn() {
 }
 
 void Session::switchPowerOff() {
-    // The recorders stop first: a take is stored, a player sends its notes' ends.
+    // What a MIDI keyboard holds is let go first, while a recording still takes it.
+    closeMidiIn();
+    // The recorders stop next: a take is stored, a player sends its notes' ends.
     wave_.setEnabled(false);
     tracks_.setEnabled(false);
     const uint32_t result = midi_.closeMidiPort();
@@ -195,10 +209,11 @@ void Session::switchPowerOff() {
         emit powerChanged(false);
         clearHeldInput();
     } else {
-        // The power stays ON, and so do the recorders.
+        // The power stays ON, and so do the recorders and the MIDI input.
         emit powerChanged(true);
         wave_.setEnabled(true);
         tracks_.setEnabled(true);
+        openMidiIn();
     }
 }
 
@@ -241,6 +256,7 @@ void Session::releaseMouseNotes(int first) {
 // With the power OFF nothing is held any more: the keys and pads forget their
 // held state and show their normal colours, so each sounds at its next press.
 void Session::clearHeldInput() {
+    midiLitKey_.fill(-1);
     for (PianoKey& key : keyTable_) key.pressed = false;
     for (DrumPad& pad : drumPads_) pad.pressed = false;
     keyNotes_.clear();
@@ -487,6 +503,7 @@ void Session::setPianoVelocity(int velocity) {
 void Session::setDrumVelocity(int velocity) {
     state_.drumVelocity = static_cast<uint8_t>(std::clamp(velocity, 0, 127));
     updateJoyStrikes();
+    router_.setDrumVolume(state_.drumVelocity);
 }
 
 void Session::setShowKeyLetters(bool on) {
@@ -545,4 +562,119 @@ void Session::testDrumSound(int sound) {
     if (sound < 0 || sound >= kDrumSoundCount) return;
     midi_.sendChannelMessage(kNoteOnStatus, kDrumChannel, static_cast<uint8_t>(kFirstDrumNote + sound),
                              state_.drumVelocity);
+}
+
+// ---- MIDI ports ----
+
+void Session::openMidiIn() {
+    if (!midiIn_) {
+        midiIn_ = makeMidiIn_();
+        // On the input's own thread: the synthesizer hears the message at
+        // once; the window and the recorder learn of it through the ring.
+        midiIn_->setHandler([this](int source, const unsigned char* bytes, size_t size) {
+            MidiInRouter::Routed routed = router_.route(source, bytes, size);
+            uint8_t sent = 0;
+            for (uint8_t i = 0; i < routed.count; ++i) {
+                if (midi_.sendFromDevice(routed.synth[i]) == MidiDrum::DeviceSend::Sent) routed.synth[sent++] = routed.synth[i];
+            }
+            routed.count = sent;
+            if (sent > 0 || routed.event.kind != MidiInEvent::Kind::None) midiInEvents_.push(routed);
+        });
+    }
+    const MidiInPort::Changes changes = midiIn_->open(midiInChoice_);
+    for (const QString& failed : changes.failed) {
+        std::fprintf(stderr, "vemo-piano: the MIDI input did not open: %s\n", qPrintable(failed));
+    }
+    if (!changes.failed.isEmpty()) midi_.showMidiError(midiresult::kBadDeviceId);
+    midiInRescan_->start();
+}
+
+// Nothing more comes in, and every note that came in and still sounds ends.
+void Session::closeMidiIn() {
+    midiInRescan_->stop();
+    if (!midiIn_) return;
+    midiIn_->close();
+    midiInArrived();
+    releaseMidiIn(router_.releaseAll());
+}
+
+void Session::rescanMidiIn() {
+    if (!midiIn_ || !state_.powerOn) return;
+    const MidiInPort::Changes changes = midiIn_->rescan();
+    midiInArrived();
+    for (int source : changes.gone) releaseMidiIn(router_.releaseSource(source));
+}
+
+// The note-offs go out as the keys' would, so that a recording takes them too.
+void Session::releaseMidiIn(const MidiInRouter::Release& release) {
+    for (MidiShortMessage m : release.synth) midi_.trySendShortMessage(m);
+    for (const MidiInEvent& e : release.events) showMidiIn(e);
+}
+
+void Session::midiInArrived() {
+    for (const MidiInRouter::Routed& routed : midiInEvents_.drain()) {
+        for (uint8_t i = 0; i < routed.count; ++i) midi_.recordSent(routed.synth[i]);
+        showMidiIn(routed.event);
+    }
+}
+
+// The key that plays an incoming note at the octave and tone of the moment
+// lights while the note is held; a drum note lights the pads of its sound.
+void Session::showMidiIn(const MidiInEvent& event) {
+    switch (event.kind) {
+        case MidiInEvent::Kind::PianoNote: {
+            int& lit = midiLitKey_[event.value & 0x7F];
+            if (event.held) {
+                for (int i = 0; i < kPianoKeyCount; ++i) {
+                    if (noteNumber(keyTable_[i], state_.currentOctave, state_.toneShift) == event.value) {
+                        lit = i;
+                        setKeyLit(i, true);
+                        break;
+                    }
+                }
+            } else if (lit >= 0) {
+                if (!keyTable_[lit].pressed && !mouseNotes_.sounding(lit)) setKeyLit(lit, false);
+                lit = -1;
+            }
+            break;
+        }
+        case MidiInEvent::Kind::DrumNote:
+            for (int p = 0; p < kDrumPadCount; ++p) {
+                if (drumStrike(drumPads_[p], state_.drumVelocity).note != event.value) continue;
+                if (event.held || !drumPads_[p].pressed) setPadLit(p, event.held);
+            }
+            break;
+        case MidiInEvent::Kind::Program:
+            if (!state_.powerOn) break;
+            chooseInstrument(event.value);
+            pickInstrument(event.value);
+            break;
+        case MidiInEvent::Kind::None:
+            break;
+    }
+}
+
+QStringList Session::midiInPorts() const { return midiIn_ ? midiIn_->portNames() : QStringList(); }
+
+void Session::chooseMidiIn(const QString& choice) {
+    midiInChoice_ = choice;
+    storeMidiPort(paths_, MidiPortSection::In, choice);
+    if (!state_.powerOn) return;
+    closeMidiIn();
+    openMidiIn();
+}
+
+void Session::chooseMidiOut(const QString& port) {
+    storeMidiPort(paths_, MidiPortSection::Out, port);
+    const bool wasOn = state_.powerOn;
+    if (wasOn) powerClicked();
+    if (state_.powerOn) return;  // the old port would not close: it stays
+    if (powerPending_) endPowerPending();
+    outChoice_.portName = port;
+    // The old port goes only once MidiDrum holds the new one.
+    std::unique_ptr<MidiOutPort> next = makePort_(outChoice_);
+    midi_.setPort(*next);
+    port_ = std::move(next);
+    port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady());
+    if (wasOn) powerClicked();
 }

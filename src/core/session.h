@@ -19,6 +19,9 @@
 #include "keyboard/pianokeys.h"
 #include "midi/instruments.h"
 #include "midi/mididrum.h"
+#include "midi/midiinevents.h"
+#include "midi/midiinport.h"
+#include "midi/midiinrouter.h"
 #include "midi/midioutport.h"
 
 class Dialogs;
@@ -26,6 +29,8 @@ class QTimer;
 
 // Makes the output port for the user's choice; tests hand in a double.
 using PortFactory = std::function<std::unique_ptr<MidiOutPort>(const MidiOutChoice&)>;
+// Makes the MIDI input, once the power first comes ON.
+using MidiInFactory = std::function<std::unique_ptr<MidiInPort>()>;
 
 // The program's state and its rules, without a window: the power switch and
 // its wait for the synthesizer, the piano keys and drum pads held by the
@@ -113,6 +118,21 @@ public:
     const QString& instrumentName() const { return instrumentName_; }
     const InstrumentCatalogue& instrumentCatalogue() const { return catalogue_; }
 
+    // ---- MIDI ports ----
+    // The MIDI input: "" every device and the program's own input port, "none"
+    // nothing, other text the first port whose name holds it. Stored in the
+    // settings file; while the power is ON the input opens again at once.
+    void chooseMidiIn(const QString& choice);
+    const QString& midiInChoice() const { return midiInChoice_; }
+    // The names of the input ports open now.
+    QStringList midiInPorts() const;
+    // The MIDI output: "" the built-in synthesizer, other text an external
+    // port. Stored in the settings file; while the power is ON it goes OFF
+    // and ON again on the new port.
+    void chooseMidiOut(const QString& port);
+    const QString& midiOutPort() const { return outChoice_.portName; }
+    void setMidiInFactory(MidiInFactory make) { makeMidiIn_ = std::move(make); }
+
     // ---- the drum pads ----
     // New sounds and triggers' captions: the captions change, the file is written.
     void setDrumPads(const DrumPadTable& pads);
@@ -170,6 +190,12 @@ private:
     void endPowerPending();
     void keptUntilPowerOn(bool down, int keyCode, int shift);
     void readJoystickSoon();
+    void openMidiIn();
+    void closeMidiIn();
+    void rescanMidiIn();
+    void midiInArrived();
+    void releaseMidiIn(const MidiInRouter::Release& release);
+    void showMidiIn(const MidiInEvent& event);
 
     AppPaths paths_;
     Dialogs& dialogs_;
@@ -204,6 +230,18 @@ private:
         int shift;
     };
     std::vector<KeyWhilePending> keysWhilePending_;
+
+    // MIDI input: its messages go from the input's own threads through the
+    // router to the synthesizer at once; what to show and record follows
+    // through the ring to this thread.
+    MidiOutChoice outChoice_;
+    QString midiInChoice_;
+    MidiInFactory makeMidiIn_ = makeRtMidiInPort;
+    std::unique_ptr<MidiInPort> midiIn_;
+    MidiInRouter router_;
+    MidiInEvents midiInEvents_;
+    std::array<int, 128> midiLitKey_{};  // the key each incoming piano note lit, -1 none
+    QTimer* midiInRescan_ = nullptr;
 
     QTimer* outputWatch_ = nullptr;
     // Tries the joystick's release again while a pad key or the mouse keeps a

@@ -37,6 +37,7 @@ public:
     void start(int key, uint8_t note) { notes_[key] = note; }
     // The note key `key` was sounding, now forgotten; nothing when it sounded none.
     std::optional<uint8_t> stop(int key);
+    bool sounding(int key) const { return notes_[key] != kNone; }
     void clear() { notes_.fill(kNone); }
 
 private:

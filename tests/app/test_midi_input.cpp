@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A MIDI keyboard on a real JACK port, connected to the program's own input
+// "Vemo Piano And Drum": heard through the synthesizer on the test's
+// PulseAudio server, shown on the keys and pads, recorded by a track; and
+// the "MIDI Ports" menu choosing where the sound goes and what is heard.
+#include <rtmidi/RtMidi.h>
+
+#include <algorithm>
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <mutex>
+#include <string>
+
+#include "app/toolkit/toolkit.h"
+#include "app/windows/autoplayer.h"
+#include "recorder/melodyfile.h"
+#include "support/audiocheck.h"
+#include "support/mainwindowfixture.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr uint32_t kPressedKey = 0xFF0000;
+constexpr uint32_t kPadStruck = 0xFF0000;
+
+// Another program's keyboard, connected to the program's input port.
+class Keyboard {
+public:
+    Keyboard() : out_(RtMidi::UNIX_JACK, "Vemo Test Keys") {}
+    // False when the program's input port is not there.
+    bool connect() {
+        for (unsigned i = 0; i < out_.getPortCount(); ++i) {
+            if (out_.getPortName(i).find("Vemo Piano And Drum") != std::string::npos) {
+                out_.openPort(i, "keys");
+                return true;
+            }
+        }
+        return false;
+    }
+    void send(Bytes bytes) { out_.sendMessage(&bytes); }
+
+private:
+    RtMidiOut out_;
+};
+
+// Another program's synthesizer input, "Vemo Test Synth:fsin", keeping what it hears.
+class SynthInput {
+public:
+    SynthInput() : in_(RtMidi::UNIX_JACK, "Vemo Test Synth") {
+        in_.setCallback(&SynthInput::received, this);
+        in_.openVirtualPort("fsin");
+    }
+    std::vector<Bytes> heard() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return messages_;
+    }
+
+private:
+    static void received(double, Bytes* message, void* self) {
+        auto* s = static_cast<SynthInput*>(self);
+        std::lock_guard<std::mutex> lock(s->mutex_);
+        s->messages_.push_back(*message);
+    }
+    RtMidiIn in_;
+    std::mutex mutex_;
+    std::vector<Bytes> messages_;
+};
+
+// What the sink plays over the next `ms` milliseconds.
+std::vector<float> listen(int ms) {
+    MonitorCapture capture;
+    if (!capture.start()) return {};
+    QTest::qWait(ms);
+    return capture.stop();
+}
+
+class MidiInput : public MainWindowFixture {
+protected:
+    // The real synthesizer, powered ON, and a keyboard connected to the input.
+    void startPlaying() {
+        start(/*realSynth=*/true);
+        powerOn();
+        ASSERT_TRUE(keyboard.connect()) << "the program's input port is missing";
+        QTest::qWait(200);  // JACK makes the connection on its own thread
+    }
+    // The piano key that plays `note` at the octave and tone shown.
+    int keyOf(int note) const {
+        for (int i = 0; i < kPianoKeyCount; ++i) {
+            if (noteNumber(window->keyTable()[i], window->state().currentOctave, window->state().toneShift) == note)
+                return i;
+        }
+        return -1;
+    }
+    QAction* menuEntry(const QString& text) {
+        emit window->mnuPorts->aboutToShow();
+        for (QAction* a : window->mnuPorts->actions()) {
+            if (a->text() == text) return a;
+        }
+        return nullptr;
+    }
+    QString settingsText() const {
+        QFile f(folders.file(QStringLiteral("Vemo.cfg")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    Keyboard keyboard;
+};
+
+TEST_F(MidiInput, AKeyboardNoteSoundsLightsItsKeyAndIsRecorded) {
+    startPlaying();
+    const int key = keyOf(69);
+    ASSERT_GE(key, 0);
+    QTest::mouseClick(window->autoPlayer->chkAuto[1], Qt::LeftButton);  // track 1 records
+    ASSERT_TRUE(window->session().tracks().isRecording(1));
+    QTest::qWait(200);
+
+    keyboard.send({0x93, 69, 110});  // channel 4 plays the piano
+    const std::vector<float> held = listen(900);
+    EXPECT_EQ(toolkit::backColor(window->Command1[key]), kPressedKey);
+    ASSERT_GT(held.size(), 30000u);
+    EXPECT_GT(rms(held), kAudibleRms);
+    EXPECT_NEAR(dominantFrequency(tail(held, 0.3)), 440.0, 440.0 * 0.03);
+
+    keyboard.send({0x83, 69, 0});
+    QTRY_VERIFY_WITH_TIMEOUT(toolkit::backColor(window->Command1[key]) != kPressedKey, 2000);
+    QTest::qWait(200);
+    QTest::mouseClick(window->autoPlayer->chkAuto[1], Qt::LeftButton);  // stored in "Mel 1"
+
+    const std::optional<MyRec::Melody> melody = MyRec::readMelodyFile(MyRec::melodyFilePath(window->session().tracks().programFolder(), 1, 0));
+    ASSERT_TRUE(melody.has_value());
+    std::vector<uint32_t> notes;  // the kind (the track's own channel aside) and note of each note event
+    for (MyRec::MelodyEvent e : melody->events) {
+        if ((e & 0xE0u) == 0x80u) notes.push_back(e & 0xFFF0u);
+    }
+    EXPECT_EQ(notes, (std::vector<uint32_t>{0x90u + 69u * 256u, 0x80u + 69u * 256u}));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+}
+
+TEST_F(MidiInput, TheSustainPedalKeepsAReleasedKeySoundingAndPowerOffSilencesIt) {
+    startPlaying();
+    keyboard.send({0xB0, 64, 127});  // pedal down
+    keyboard.send({0x90, 69, 100});
+    QTest::qWait(300);
+    keyboard.send({0x80, 69, 0});
+    QTest::qWait(700);
+    EXPECT_GT(rms(listen(400)), kAudibleRms) << "the pedal holds the note";
+
+    keyboard.send({0x90, 72, 100});  // held when the power goes OFF
+    QTest::qWait(300);
+    QTest::mouseClick(window->chkStatus, Qt::LeftButton);
+    ASSERT_FALSE(window->state().powerOn);
+    QTest::qWait(500);
+    EXPECT_LT(rms(listen(400)), kSilentRms);
+}
+
+TEST_F(MidiInput, DrumsLightTheirPadsAndAProgramChangePicksTheInstrument) {
+    startPlaying();
+    const int pad = 5;
+    const unsigned char snare = drumStrike(window->drumPads()[pad], 100).note;
+    keyboard.send({0x99, snare, 100});
+    QTRY_COMPARE_WITH_TIMEOUT(toolkit::backColor(window->cmdDrum[pad]), kPadStruck, 2000);
+    keyboard.send({0x89, snare, 0});
+    QTRY_VERIFY_WITH_TIMEOUT(toolkit::backColor(window->cmdDrum[pad]) != kPadStruck, 2000);
+
+    keyboard.send({0xC2, 19});  // Church Organ
+    QTRY_COMPARE_WITH_TIMEOUT(window->Command2->text(), QStringLiteral("Church Organ"), 2000);
+    EXPECT_EQ(window->state().currentProgram, 19);
+    window->close();
+    EXPECT_TRUE(settingsText().contains(QStringLiteral("Instrument=Church Organ"))) << settingsText().toStdString();
+}
+
+TEST_F(MidiInput, TheMidiPortsMenuChoosesWhereTheSoundGoesAndWhatIsHeard) {
+    SynthInput synth;
+    startPlaying();
+    QAction* builtIn = menuEntry(QStringLiteral("Built-in Synthesizer"));
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_TRUE(builtIn->isChecked());
+    QAction* all = menuEntry(QStringLiteral("All Inputs"));
+    ASSERT_NE(all, nullptr);
+    EXPECT_TRUE(all->isChecked());
+
+    // The other synthesizer: the power goes OFF and ON on it at once.
+    QAction* external = menuEntry(QStringLiteral("Vemo Test Synth:fsin"));
+    ASSERT_NE(external, nullptr);
+    external->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!synth.heard().empty(), 3000);
+    EXPECT_TRUE(window->state().powerOn);
+    EXPECT_EQ(synth.heard().front(), (Bytes{0xC0, 0}));  // the instrument, as at every power ON
+    EXPECT_TRUE(settingsText().contains(QStringLiteral("Port=Vemo Test Synth:fsin"))) << settingsText().toStdString();
+    ASSERT_TRUE(keyboard.connect());
+    QTest::qWait(200);
+    keyboard.send({0x90, 64, 90});
+    QTRY_VERIFY_WITH_TIMEOUT(synth.heard().back() == (Bytes{0x90, 64, 90}), 3000);
+
+    // Input off: the keyboard is heard no more.
+    QAction* none = menuEntry(QStringLiteral("None"));
+    ASSERT_NE(none, nullptr);
+    none->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window->session().midiInPorts().isEmpty(), 2000);
+    QTest::qWait(300);
+    const std::vector<Bytes> released = synth.heard();
+    EXPECT_NE(std::find(released.begin(), released.end(), Bytes{0x80, 64, 0}), released.end())
+        << "the note held when the input closed ends";
+    const size_t before = released.size();
+    keyboard.send({0x90, 65, 90});
+    QTest::qWait(300);
+    EXPECT_EQ(synth.heard().size(), before);
+    EXPECT_TRUE(menuEntry(QStringLiteral("None"))->isChecked());
+    EXPECT_TRUE(settingsText().contains(QStringLiteral("Port=none"))) << settingsText().toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+}
+
+}  // namespace
