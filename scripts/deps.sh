@@ -24,6 +24,8 @@ run=(
   # JACK 2's development files: apt would otherwise pick JACK 1's libjack-dev
   # for RtMidi, and a JACK 2 program (jackd2, VMPK) installed later removes it.
   libjack-jackd2-dev
+  # ALSA's sequencer, asked directly whether it is there before MIDI input tries it
+  libasound2-dev
   libsdl2-dev
   libsndfile1-dev
   # the sound server's client library: the synthesizer's stream and the wave recorder's capture
