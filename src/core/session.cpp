@@ -592,7 +592,7 @@ void Session::openMidiIn() {
 // Nothing more comes in, and every note that came in and still sounds ends.
 void Session::closeMidiIn() {
     midiInRescan_->stop();
-    if (!midiIn_) return;
+    if (!midiIn_ || midiIn_->portNames().isEmpty()) return;  // nothing could come in
     midiIn_->close();
     midiInArrived();
     releaseMidiIn(router_.releaseAll());
