@@ -156,6 +156,27 @@ TEST_F(MidiInput, TheSustainPedalKeepsAReleasedKeySoundingAndPowerOffSilencesIt)
     EXPECT_LT(rms(listen(400)), kSilentRms);
 }
 
+TEST_F(MidiInput, AKeyboardPulledOutWhileANoteSoundsLeavesSilence) {
+    start(/*realSynth=*/true);
+    auto keys = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "Vemo Test Keys");
+    keys->openVirtualPort("Oxygen 49");
+    window->session().chooseMidiIn(QStringLiteral("oxygen"));
+    powerOn();
+    ASSERT_FALSE(window->session().midiInPorts().isEmpty()) << "the keyboard was not opened";
+    Bytes on{0x90, 69, 110};
+    keys->sendMessage(&on);
+    const int key = keyOf(69);
+    QTRY_COMPARE_WITH_TIMEOUT(toolkit::backColor(window->Command1[key]), kPressedKey, 2000);
+    EXPECT_GT(rms(listen(300)), kAudibleRms);
+
+    keys.reset();  // pulled out, the key still down
+    QTRY_VERIFY_WITH_TIMEOUT(window->session().midiInPorts().isEmpty(), 3000);
+    EXPECT_NE(toolkit::backColor(window->Command1[key]), kPressedKey);
+    QTest::qWait(1500);  // the release dies away
+    EXPECT_LT(rms(listen(400)), kSilentRms);
+    EXPECT_TRUE(window->state().powerOn);
+}
+
 TEST_F(MidiInput, DrumsLightTheirPadsAndAProgramChangePicksTheInstrument) {
     startPlaying();
     const int pad = 5;
