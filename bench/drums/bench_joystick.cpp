@@ -46,6 +46,7 @@
 #include "base/dialogs.h"
 #include "drums/drumpads.h"
 #include "drums/joystick.h"
+#include "support/busyloops.h"
 #include "support/nodialogs.h"
 
 namespace {
@@ -182,25 +183,6 @@ BENCHMARK(BM_JoystickIdleCpu)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
-
-// Busy-loop processes, ended when the object goes.
-struct BusyLoops {
-    explicit BusyLoops(int n) {
-        for (int i = 0; i < n; ++i) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                volatile unsigned long x = 0;
-                while (true) x = x + 1;
-            }
-            if (pid > 0) pids.push_back(pid);
-        }
-    }
-    ~BusyLoops() {
-        for (pid_t p : pids) kill(p, SIGKILL);
-        for (pid_t p : pids) waitpid(p, nullptr, 0);
-    }
-    std::vector<pid_t> pids;
-};
 
 void BM_ButtonToPort(benchmark::State& state) {
     const int design = static_cast<int>(state.range(0));

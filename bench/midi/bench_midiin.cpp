@@ -45,6 +45,7 @@
 #include "midi/mididrum.h"
 #include "midi/midiinport.h"
 #include "midi/midiinrouter.h"
+#include "support/busyloops.h"
 #include "support/nodialogs.h"
 
 namespace {
@@ -82,25 +83,6 @@ public:
 
 private:
     QProcess jackd_;
-};
-
-// Busy-loop processes, ended when the object goes.
-struct BusyLoops {
-    explicit BusyLoops(int n) {
-        for (int i = 0; i < n; ++i) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                volatile unsigned long x = 0;
-                while (true) x = x + 1;
-            }
-            if (pid > 0) pids.push_back(pid);
-        }
-    }
-    ~BusyLoops() {
-        for (pid_t p : pids) kill(p, SIGKILL);
-        for (pid_t p : pids) waitpid(p, nullptr, 0);
-    }
-    std::vector<pid_t> pids;
 };
 
 // Takes every message and does nothing with it.
