@@ -39,7 +39,10 @@ Session::Session(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort, 
     midiLitKey_.fill(-1);
 }
 
-Session::~Session() = default;
+Session::~Session() {
+    // Nothing more comes in while the rest goes.
+    if (midiIn_) midiIn_->close();
+}
 
 void Session::load() {
     catalogue_ = buildInstrumentCatalogue();

@@ -237,9 +237,10 @@ private:
     MidiOutChoice outChoice_;
     QString midiInChoice_;
     MidiInFactory makeMidiIn_ = makeRtMidiInPort;
-    std::unique_ptr<MidiInPort> midiIn_;
     MidiInRouter router_;
     MidiInEvents midiInEvents_;
+    // After the router and the ring, which its threads use: it goes first.
+    std::unique_ptr<MidiInPort> midiIn_;
     std::array<int, 128> midiLitKey_{};  // the key each incoming piano note lit, -1 none
     QTimer* midiInRescan_ = nullptr;
 
