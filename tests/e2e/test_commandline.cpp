@@ -158,6 +158,20 @@ TEST_F(CommandLine, AnImportedFileFillsTheSlotThatTheProgramLoadsNextTime) {
     EXPECT_FALSE(QFileInfo::exists(config() + QStringLiteral("/Vemo.cfg"))) << "an import writes no settings";
 }
 
+TEST_F(CommandLine, WhatAnImportLeavesOutIsSaidOnStandardError) {
+    ASSERT_TRUE(writeBytes(inWork(QStringLiteral("three.mid")), handMadeSmf(true)));
+    const Outcome r = run({QStringLiteral("--import-midi"), QStringLiteral("three.mid"), QStringLiteral("1:5")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("imported "))) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(QLatin1Char('\n')), 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("vemo-piano: three.mid: "))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("channel 3"))) << r.err.toStdString();
+    MyRec::MelodySlots t1, t2;
+    MyRec::loadStoredMelodies(melodyFolder(), t1, t2);
+    EXPECT_FALSE(triples(t1[4]).count({0x92, 60, 2})) << "channel 3's note was taken";
+    EXPECT_TRUE(triples(t1[4]).count({0x92, 64, 2}));
+}
+
 TEST_F(CommandLine, ARenderIsAWaveFileWithTheMelodysSound) {
     ASSERT_TRUE(MyRec::writeMelodyFile(slotFile(1, 0), shortMelody()));
     ASSERT_TRUE(MyRec::writeMelodyFile(

@@ -53,7 +53,9 @@ inline std::set<Triple> triples(const MyRec::Melody& m) {
 // note at 100,000 µs a quarter, so a tick is 1 ms. The piano (channel 1)
 // plays program 5, E4 from 200 ms to 500 ms at velocity 80; the drums
 // (channel 10) strike a bass drum at 200 ms, velocity 100, released at 300 ms.
-inline QByteArray handMadeSmf() {
+// With `thirdChannel`, channel 3 plays C4 at 200 ms as well, which a melody
+// cannot carry.
+inline QByteArray handMadeSmf(bool thirdChannel = false) {
     const QByteArray conductor = QByteArray::fromHex("00FF5103" "0186A0" "00FF2F00");
     const QByteArray piano = QByteArray::fromHex("00C005" "8148" "904050" "822C" "804040" "00FF2F00");
     const QByteArray drums = QByteArray::fromHex("8148" "992464" "64" "892400" "00FF2F00");
@@ -63,8 +65,10 @@ inline QByteArray handMadeSmf() {
         c.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
         return c + body;
     };
-    return QByteArray::fromHex("4D546864" "00000006" "0001" "0003" "0064") + chunk(conductor) + chunk(piano) +
-           chunk(drums);
+    QByteArray file = QByteArray::fromHex("4D546864" "00000006" "0001") + (thirdChannel ? "\0\4" : "\0\3") +
+                      QByteArray::fromHex("0064") + chunk(conductor) + chunk(piano) + chunk(drums);
+    if (thirdChannel) file += chunk(QByteArray::fromHex("8148" "923C50" "64" "823C00" "00FF2F00"));
+    return file;
 }
 
 inline bool writeBytes(const QString& path, const QByteArray& bytes) {
