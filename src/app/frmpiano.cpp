@@ -21,13 +21,13 @@
 #include "app/input/glide.h"
 #include "app/input/keyinput.h"
 #include "app/toolkit/toolkit.h"
-#include "core/melodyexchange.h"
-#include "midi/midiports.h"
-#include "base/dialogs.h"
+#include "app/windows/autoplayer.h"
 #include "app/windows/frmkey.h"
 #include "app/windows/frmtone.h"
-#include "app/windows/autoplayer.h"
 #include "app/windows/waverecorder.h"
+#include "base/dialogs.h"
+#include "core/melodyexchange.h"
+#include "midi/midiports.h"
 
 using toolkit::placeTwips;
 using toolkit::setBackColor;
@@ -578,6 +578,50 @@ QString menuText(const exchange::SlotRef& slot) {
     return QStringLiteral("Track %1: Mel %2").arg(slot.track).arg(slot.slot + 1);
 }
 
+// The ten slots; `enabled` decides which may be picked. A pick runs once the
+// menu has closed, as it asks questions.
+void addSlotActions(QMenu* menu, QObject* context,
+                    const std::function<bool(const exchange::SlotRef&)>& enabled,
+                    const std::function<void(const exchange::SlotRef&)>& pick) {
+    for (int track = 1; track <= 2; ++track) {
+        if (track == 2) menu->addSeparator();
+        for (int slot = 0; slot < MyRec::kSlotCount; ++slot) {
+            const exchange::SlotRef ref{track, slot};
+            QAction* a = menu->addAction(menuText(ref));
+            a->setEnabled(enabled(ref));
+            QObject::connect(a, &QAction::triggered, context, [context, pick, ref] {
+                QTimer::singleShot(0, context, [pick, ref] { pick(ref); });
+            });
+        }
+    }
+}
+
+// Asks for the file to write, with `extension` put on a bare name, and asks
+// before replacing one. Empty when the user cancels.
+QString askSavePath(Dialogs& dialogs, const QString& title, const QString& filter, QString suggestion,
+                    const QString& extension) {
+    for (;;) {
+        QString path = dialogs.saveFileName(title, filter, suggestion);
+        if (path.isEmpty()) return QString();
+        const QFileInfo fi(path);
+        if (fi.suffix().isEmpty() && !fi.fileName().isEmpty()) {
+            if (!path.endsWith(QLatin1Char('.'))) path += QLatin1Char('.');
+            path += extension;
+        }
+        const QFileInfo chosen(path);
+        if (chosen.exists()) {
+            const QString question =
+                QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(chosen.fileName());
+            if (dialogs.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QString()) !=
+                MsgResult::Yes) {
+                suggestion = path;
+                continue;
+            }
+        }
+        return path;
+    }
+}
+
 }  // namespace
 
 void frmpiano::buildExchangeMenus() {
@@ -588,22 +632,6 @@ void frmpiano::buildExchangeMenus() {
     connect(mnuExport, &QMenu::aboutToShow, this, &frmpiano::fillExportMenu);
     connect(mnuImport, &QMenu::aboutToShow, this, &frmpiano::fillImportMenu);
     connect(mnuRender, &QMenu::aboutToShow, this, &frmpiano::fillRenderMenu);
-}
-
-// The ten slots; `enabled` decides which may be picked. A pick runs once the
-// menu has closed, as it asks questions.
-static void addSlotActions(QMenu* menu, QObject* context, const std::function<bool(const exchange::SlotRef&)>& enabled,
-                           const std::function<void(const exchange::SlotRef&)>& pick) {
-    for (int track = 1; track <= 2; ++track) {
-        if (track == 2) menu->addSeparator();
-        for (int slot = 0; slot < MyRec::kSlotCount; ++slot) {
-            const exchange::SlotRef ref{track, slot};
-            QAction* a = menu->addAction(menuText(ref));
-            a->setEnabled(enabled(ref));
-            QObject::connect(a, &QAction::triggered, context,
-                             [context, pick, ref] { QTimer::singleShot(0, context, [pick, ref] { pick(ref); }); });
-        }
-    }
 }
 
 void frmpiano::fillExportMenu() {
@@ -619,7 +647,8 @@ void frmpiano::fillExportMenu() {
 void frmpiano::fillImportMenu() {
     mnuImport->clear();
     addSlotActions(
-        mnuImport, this, [this](const exchange::SlotRef& s) { return !session_->tracks().isRecording(s.track); },
+        mnuImport, this,
+        [this](const exchange::SlotRef& s) { return !session_->tracks().isRecording(s.track); },
         [this](const exchange::SlotRef& s) { importMelody(s); });
 }
 
@@ -636,50 +665,25 @@ void frmpiano::fillRenderMenu() {
     mnuRender->addSeparator();
     const exchange::SlotRef first{1, tracks.selectedSlot(1)};
     const exchange::SlotRef second{2, tracks.selectedSlot(2)};
-    QAction* both = mnuRender->addAction(
-        QStringLiteral("Both tracks (%1 + %2)").arg(menuText(first), menuText(second)));
+    QAction* both =
+        mnuRender->addAction(QStringLiteral("Both tracks (%1 + %2)").arg(menuText(first), menuText(second)));
     both->setEnabled(idle && filled(first) && filled(second));
     connect(both, &QAction::triggered, this, [this, first, second] {
         QTimer::singleShot(0, this, [this, first, second] { renderMelody({first, second}); });
     });
 }
 
-// Asks for the file to write, with `extension` put on a bare name, and asks
-// before replacing one. Empty when the user cancels.
-static QString askSavePath(Dialogs& dialogs, const QString& title, const QString& filter, QString suggestion,
-                           const QString& extension) {
-    for (;;) {
-        QString path = dialogs.saveFileName(title, filter, suggestion);
-        if (path.isEmpty()) return QString();
-        const QFileInfo fi(path);
-        if (fi.suffix().isEmpty() && !fi.fileName().isEmpty()) {
-            if (!path.endsWith(QLatin1Char('.'))) path += QLatin1Char('.');
-            path += extension;
-        }
-        const QFileInfo chosen(path);
-        if (chosen.exists()) {
-            const QString question =
-                QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(chosen.fileName());
-            if (dialogs.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QString()) != MsgResult::Yes) {
-                suggestion = path;
-                continue;
-            }
-        }
-        return path;
-    }
-}
-
 void frmpiano::exportMelody(const exchange::SlotRef& slot) {
     const MyRec::Melody& melody = session_->tracks().engine().trackMelodies(slot.track)[slot.slot];
     if (!melody.hasRecording()) {
-        dialogs_.messageBox(slot.name() + QStringLiteral(" holds no melody."), MsgIcon::Information, MsgButtons::Ok,
-                            kErrorTitle);
+        dialogs_.messageBox(slot.name() + QStringLiteral(" holds no melody."), MsgIcon::Information,
+                            MsgButtons::Ok, kErrorTitle);
         return;
     }
     const QString folder = lastExchangeFolder_.isEmpty() ? QDir::homePath() : lastExchangeFolder_;
-    const QString path = askSavePath(dialogs_, QStringLiteral("Export Melody"), QStringLiteral("MIDI File (*.mid)"),
-                                     folder + QLatin1Char('/') + fileStem(slot) + QStringLiteral(".mid"),
-                                     QStringLiteral("mid"));
+    const QString path = askSavePath(
+        dialogs_, QStringLiteral("Export Melody"), QStringLiteral("MIDI File (*.mid)"),
+        folder + QLatin1Char('/') + fileStem(slot) + QStringLiteral(".mid"), QStringLiteral("mid"));
     if (path.isEmpty()) return;
     lastExchangeFolder_ = QFileInfo(path).absolutePath();
     const exchange::ExportResult r =
@@ -696,16 +700,17 @@ void frmpiano::exportMelody(const exchange::SlotRef& slot) {
 void frmpiano::importMelody(const exchange::SlotRef& slot) {
     TrackMachine& tracks = session_->tracks();
     const QString folder = lastExchangeFolder_.isEmpty() ? QDir::homePath() : lastExchangeFolder_;
-    const QString path = dialogs_.openFileName(
-        QStringLiteral("Import Melody"), QStringLiteral("MIDI Files (*.mid *.midi *.smf *.kar);;All Files (*)"),
-        folder);
+    const QString path =
+        dialogs_.openFileName(QStringLiteral("Import Melody"),
+                              QStringLiteral("MIDI Files (*.mid *.midi *.smf *.kar);;All Files (*)"), folder);
     if (path.isEmpty()) return;
     lastExchangeFolder_ = QFileInfo(path).absolutePath();
     const QString name = QFileInfo(path).fileName();
     if (tracks.engine().trackMelodies(slot.track)[slot.slot].hasRecording()) {
         const QString question =
             QStringLiteral("%1 holds a melody.\nDo you want to replace it with %2?").arg(slot.name(), name);
-        if (dialogs_.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QString()) != MsgResult::Yes) return;
+        if (dialogs_.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QString()) != MsgResult::Yes)
+            return;
     }
     const AppState& s = state();
     exchange::ImportResult r =
@@ -715,13 +720,14 @@ void frmpiano::importMelody(const exchange::SlotRef& slot) {
         return;
     }
     tracks.replaceMelody(slot.track, slot.slot, std::move(*r.melody));
-    QString text =
-        QStringLiteral("%1 now holds %2 (%3).").arg(slot.name(), name, exchange::describe(r.size));
+    QString text = QStringLiteral("%1 now holds %2 (%3).").arg(slot.name(), name, exchange::describe(r.size));
     for (const QString& note : r.notes) text += QLatin1Char('\n') + note;
     dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
 }
 
-bool frmpiano::rendering() const { return renderJob_ && renderJob_->running(); }
+bool frmpiano::rendering() const {
+    return renderJob_ && renderJob_->running();
+}
 
 void frmpiano::renderMelody(const std::vector<exchange::SlotRef>& chosen) {
     if (rendering() || chosen.empty()) return;
@@ -756,9 +762,10 @@ void frmpiano::renderMelody(const std::vector<exchange::SlotRef>& chosen) {
     renderJob_ = std::make_unique<exchange::RenderJob>(std::move(parts), settings, path);
     delete renderProgress;
     // Not modal: the piano plays on while the render runs.
-    renderProgress = new QProgressDialog(QStringLiteral("Rendering %1 to %2…")
-                                             .arg(names.join(QStringLiteral(" + ")), QFileInfo(path).fileName()),
-                                         QStringLiteral("Cancel"), 0, 1000, this);
+    renderProgress =
+        new QProgressDialog(QStringLiteral("Rendering %1 to %2…")
+                                .arg(names.join(QStringLiteral(" + ")), QFileInfo(path).fileName()),
+                            QStringLiteral("Cancel"), 0, 1000, this);
     renderProgress->setWindowTitle(QStringLiteral("Render Melody To Wave"));
     renderProgress->setAutoClose(false);
     renderProgress->setAutoReset(false);
@@ -795,7 +802,8 @@ void frmpiano::renderEnded() {
         case exchange::RenderOutcome::Kind::Cancelled:
             break;  // the user knows: nothing was written
         case exchange::RenderOutcome::Kind::Failed:
-            dialogs_.messageBox(r.error + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, kErrorTitle);
+            dialogs_.messageBox(r.error + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok,
+                                kErrorTitle);
             break;
     }
 }

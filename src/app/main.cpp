@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -7,8 +9,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
-#include <fontconfig/fontconfig.h>
-
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -40,8 +40,9 @@ struct CommandLine {
                                 QStringLiteral("Keep the settings and the melodies beside the executable.")};
     QCommandLineOption exportMidi{
         QStringLiteral("export-midi"),
-        QStringLiteral("Write the melody of SLOT (TRACK:MEL, for example 1:3) to the MIDI file given after it: "
-                       "--export-midi 1:3 song.mid"),
+        QStringLiteral(
+            "Write the melody of SLOT (TRACK:MEL, for example 1:3) to the MIDI file given after it: "
+            "--export-midi 1:3 song.mid"),
         QStringLiteral("SLOT")};
     QCommandLineOption importMidi{
         QStringLiteral("import-midi"),
@@ -50,20 +51,22 @@ struct CommandLine {
         QStringLiteral("FILE")};
     QCommandLineOption render{
         QStringLiteral("render"),
-        QStringLiteral("Render SLOT, or one slot of each track together (1:3+2:1), to the WAVE file given after "
-                       "it: --render 1:3 song.wav"),
+        QStringLiteral(
+            "Render SLOT, or one slot of each track together (1:3+2:1), to the WAVE file given after "
+            "it: --render 1:3 song.wav"),
         QStringLiteral("SLOT")};
-    QCommandLineOption tempo{QStringLiteral("tempo"),
-                             QStringLiteral("Milliseconds a melody tick lasts for --export-midi and --render, 1 to "
-                                            "200, as the tempo bar (default 100: as recorded)."),
-                             QStringLiteral("MS"), QStringLiteral("100")};
+    QCommandLineOption tempo{
+        QStringLiteral("tempo"),
+        QStringLiteral("Milliseconds a melody tick lasts for --export-midi and --render, 1 to "
+                       "200, as the tempo bar (default 100: as recorded)."),
+        QStringLiteral("MS"), QStringLiteral("100")};
 
     CommandLine() {
-        parser.setApplicationDescription(
-            QStringLiteral("An on-screen piano and drum pads with a melody looper and a wave recorder.\n"
-                           "Settings go to $XDG_CONFIG_HOME/vemo-piano, melodies to $XDG_DATA_HOME/vemo-piano.\n"
-                           "With --export-midi, --import-midi or --render it opens no window: it does that one "
-                           "thing with the user's settings and melodies and ends."));
+        parser.setApplicationDescription(QStringLiteral(
+            "An on-screen piano and drum pads with a melody looper and a wave recorder.\n"
+            "Settings go to $XDG_CONFIG_HOME/vemo-piano, melodies to $XDG_DATA_HOME/vemo-piano.\n"
+            "With --export-midi, --import-midi or --render it opens no window: it does that one "
+            "thing with the user's settings and melodies and ends."));
         // "-platform" is Qt's option, not -p -l -a ...
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
@@ -117,9 +120,19 @@ private:
     std::thread thread_;
 };
 
-void out(const QString& line) { std::fputs(qPrintable(line + QLatin1Char('\n')), stdout); }
+// One line on stderr, and the exit status of a failed export, import or render.
+int failed(const QString& line) {
+    say(line);
+    return 1;
+}
 
-QString absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+void out(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+}
+
+QString absolute(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
 
 // The melody of a slot as stored in the melody folder; nothing (with one line
 // said) for a slot without one or a broken file.
@@ -154,7 +167,8 @@ int runExchange(CommandLine& cl) {
     if (given.size() > 1 || cl.parser.values(cl.exportMidi).size() + cl.parser.values(cl.importMidi).size() +
                                     cl.parser.values(cl.render).size() >
                                 1) {
-        say(QStringLiteral("one of --export-midi, --import-midi and --render at a time. Try 'vemo-piano --help'."));
+        say(QStringLiteral(
+            "one of --export-midi, --import-midi and --render at a time. Try 'vemo-piano --help'."));
         return 2;
     }
     const QString what = given.constFirst();
@@ -168,7 +182,8 @@ int runExchange(CommandLine& cl) {
     bool tempoOk = false;
     const int tempo = cl.parser.value(cl.tempo).toInt(&tempoOk);
     if (!tempoOk || tempo < 1 || tempo > 200) {
-        say(QStringLiteral("--tempo takes 1 to 200 milliseconds a tick, not '%1'").arg(cl.parser.value(cl.tempo)));
+        say(QStringLiteral("--tempo takes 1 to 200 milliseconds a tick, not '%1'")
+                .arg(cl.parser.value(cl.tempo)));
         return 2;
     }
 
@@ -183,36 +198,38 @@ int runExchange(CommandLine& cl) {
     if (cl.parser.isSet(cl.exportMidi)) {
         QString why;
         const auto slot = exchange::parseSlot(cl.parser.value(cl.exportMidi), &why);
-        if (!slot) return say(why), 1;
+        if (!slot) return failed(why);
         const auto melody = storedMelody(paths, *slot);
         if (!melody) return 1;
         const QString target = rest.constFirst();
         const exchange::ExportResult r = exchange::exportMidi(*melody, *slot, tempo, target);
-        if (!r.ok) return say(r.error), 1;
-        out(QStringLiteral("exported %1 to %2 (%3)").arg(slot->name(), absolute(target), exchange::describe(r.size)));
+        if (!r.ok) return failed(r.error);
+        out(QStringLiteral("exported %1 to %2 (%3)")
+                .arg(slot->name(), absolute(target), exchange::describe(r.size)));
         return 0;
     }
 
     if (cl.parser.isSet(cl.importMidi)) {
         QString why;
         const auto slot = exchange::parseSlot(rest.constFirst(), &why);
-        if (!slot) return say(why), 1;
+        if (!slot) return failed(why);
         // A window running with these settings keeps its own copy of the
         // slots and would neither show the import nor keep it from being
         // recorded over: the import goes through its menu instead.
         InstanceLock lock(paths.tempFolder, paths.settingsFolder);
         if (!lock.holdQuietly()) {
-            say(QStringLiteral("the program is running with the settings in %1: import through its pop-up menu "
-                               "(Import Melody…), or close it first")
+            say(QStringLiteral(
+                    "the program is running with the settings in %1: import through its pop-up menu "
+                    "(Import Melody…), or close it first")
                     .arg(paths.settingsFolder));
             return 1;
         }
         const QString source = cl.parser.value(cl.importMidi);
         const bool replaced =
             QFileInfo(MyRec::melodyFilePath(paths.melodyFolder, slot->track, slot->slot)).isFile();
-        const exchange::ImportResult r = exchange::importMidi(source, *slot, paths.melodyFolder,
-                                                              state.pianoVelocity, state.drumVelocity);
-        if (!r.melody) return say(r.error), 1;
+        const exchange::ImportResult r =
+            exchange::importMidi(source, *slot, paths.melodyFolder, state.pianoVelocity, state.drumVelocity);
+        if (!r.melody) return failed(r.error);
         for (const QString& note : r.notes) say(QFileInfo(source).fileName() + QStringLiteral(": ") + note);
         out(QStringLiteral("imported %1 into %2 (%3)%4")
                 .arg(absolute(source), slot->name(), exchange::describe(r.size),
@@ -222,7 +239,7 @@ int runExchange(CommandLine& cl) {
 
     QString why;
     const auto chosen = exchange::parseSlots(cl.parser.value(cl.render), &why);
-    if (!chosen) return say(why), 1;
+    if (!chosen) return failed(why);
     std::vector<exchange::RenderPart> parts;
     QStringList names;
     for (const exchange::SlotRef& slot : *chosen) {
@@ -232,8 +249,9 @@ int runExchange(CommandLine& cl) {
         names << slot.name();
     }
     const QString target = rest.constFirst();
-    const exchange::RenderOutcome r = exchange::renderToWave(parts, exchange::renderSettingsFor(choice), target);
-    if (r.kind != exchange::RenderOutcome::Kind::Done) return say(r.error), 1;
+    const exchange::RenderOutcome r =
+        exchange::renderToWave(parts, exchange::renderSettingsFor(choice), target);
+    if (r.kind != exchange::RenderOutcome::Kind::Done) return failed(r.error);
     out(QStringLiteral("rendered %1 to %2 (%3 s of sound in %4 s)")
             .arg(names.join(QStringLiteral(" + ")), absolute(target))
             .arg(r.soundSeconds, 0, 'f', 1)

@@ -31,11 +31,15 @@ std::optional<T> refuse(QString* error, const QString& why) {
     return std::nullopt;
 }
 
-QString emptySlot(const SlotRef& slot) { return slot.name() + QStringLiteral(" holds no melody"); }
+QString emptySlot(const SlotRef& slot) {
+    return slot.name() + QStringLiteral(" holds no melody");
+}
 
 }  // namespace
 
-QString SlotRef::name() const { return QStringLiteral("Track %1, Mel %2").arg(track).arg(slot + 1); }
+QString SlotRef::name() const {
+    return QStringLiteral("Track %1, Mel %2").arg(track).arg(slot + 1);
+}
 
 std::optional<SlotRef> parseSlot(const QString& text, QString* error) {
     static const QRegularExpression form(QStringLiteral("^\\s*(\\d+)\\s*:\\s*(\\d+)\\s*$"));
@@ -60,7 +64,8 @@ std::optional<std::vector<SlotRef>> parseSlots(const QString& text, QString* err
     const QStringList parts = text.split(QLatin1Char('+'));
     if (parts.size() > 2) {
         return refuse<std::vector<SlotRef>>(
-            error, QStringLiteral("'%1': at most one slot of each track plays at once, for example 1:3+2:1").arg(text));
+            error, QStringLiteral("'%1': at most one slot of each track plays at once, for example 1:3+2:1")
+                       .arg(text));
     }
     std::vector<SlotRef> out;
     for (const QString& part : parts) {
@@ -70,9 +75,10 @@ std::optional<std::vector<SlotRef>> parseSlots(const QString& text, QString* err
     }
     if (out.size() == 2 && out[0].track == out[1].track) {
         return refuse<std::vector<SlotRef>>(
-            error, QStringLiteral("'%1': a track plays one melody at a time; join a slot of track 1 with one of "
-                                  "track 2, for example 1:3+2:1")
-                       .arg(text));
+            error,
+            QStringLiteral("'%1': a track plays one melody at a time; join a slot of track 1 with one of "
+                           "track 2, for example 1:3+2:1")
+                .arg(text));
     }
     // Track 1's player first, as the window starts them.
     if (out.size() == 2 && out[0].track == 2) std::swap(out[0], out[1]);
@@ -160,7 +166,8 @@ ImportResult importMidi(const QString& midiPath, const SlotRef& slot, const QStr
     QString why;
     auto imported = MyRec::melodyFromSmf(bytes, slot.track, pianoVel, drumVel, &why);
     if (!imported) {
-        r.error = QStringLiteral("%1: %2").arg(midiPath, why.isEmpty() ? QStringLiteral("not a MIDI file") : why);
+        r.error =
+            QStringLiteral("%1: %2").arg(midiPath, why.isEmpty() ? QStringLiteral("not a MIDI file") : why);
         return r;
     }
     const QString slotFile = MyRec::melodyFilePath(melodyFolder, slot.track, slot.slot);
@@ -186,8 +193,9 @@ RenderSettings renderSettingsFor(const MidiOutChoice& choice) {
 QString soundFontProblem(const RenderSettings& settings) {
     if (settings.soundFont.isEmpty()) {
         if (FluidSynthPort::systemSoundFont().isEmpty()) {
-            return QStringLiteral("no SoundFont to render with: install fluid-soundfont-gm, or name one as "
-                                  "\"SoundFont\" in the \"MIDI OUT\" section of Vemo.cfg");
+            return QStringLiteral(
+                "no SoundFont to render with: install fluid-soundfont-gm, or name one as "
+                "\"SoundFont\" in the \"MIDI OUT\" section of Vemo.cfg");
         }
         return QString();
     }
@@ -201,8 +209,9 @@ QString soundFontProblem(const RenderSettings& settings) {
     return QString();
 }
 
-RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSettings& settings, const QString& path,
-                           const std::function<void(double)>& progress, const std::atomic<bool>* cancel) {
+RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSettings& settings,
+                           const QString& path, const std::function<void(double)>& progress,
+                           const std::atomic<bool>* cancel) {
     RenderOutcome out;
     QElapsedTimer clock;
     clock.start();
@@ -210,14 +219,15 @@ RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSet
         out.error = QStringLiteral("no melody to render");
         return out;
     }
+    // The players start together, each for one loop.
     MyRec::Schedule schedule;
-    for (const RenderPart& part : parts) {
-        if (!part.melody.hasRecording()) {
-            out.error = emptySlot(part.slot);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (!parts[i].melody.hasRecording()) {
+            out.error = emptySlot(parts[i].slot);
             return out;
         }
-        const MyRec::Schedule one = MyRec::playbackSchedule(part.melody, part.tempoMs);
-        schedule = schedule.messages.empty() && schedule.loopMs == 0 ? one : MyRec::mergeSchedules(schedule, one);
+        MyRec::Schedule one = MyRec::playbackSchedule(parts[i].melody, parts[i].tempoMs);
+        schedule = i == 0 ? std::move(one) : MyRec::mergeSchedules(schedule, one);
     }
     if (const QString problem = soundFontProblem(settings); !problem.isEmpty()) {
         out.error = problem;
@@ -246,8 +256,9 @@ RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSet
             out.kind = RenderOutcome::Kind::Cancelled;
             break;
         case RenderResult::Outcome::Failed:
-            out.error = result.error.isEmpty() ? QStringLiteral("cannot write %1").arg(path)
-                                               : QStringLiteral("cannot render %1: %2").arg(path, result.error);
+            out.error = result.error.isEmpty()
+                            ? QStringLiteral("cannot write %1").arg(path)
+                            : QStringLiteral("cannot render %1: %2").arg(path, result.error);
             break;
         case RenderResult::Outcome::Done:
             if (cancel && cancel->load()) {
@@ -281,7 +292,8 @@ void RenderJob::start() {
             const int now = static_cast<int>(std::lround(std::clamp(done, 0.0, 1.0) * 1000));
             if (now - shown < 10 && now != 1000) return;
             shown = now;
-            QMetaObject::invokeMethod(this, [this, now] { emit progressed(now / 1000.0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, now] { emit progressed(now / 1000.0); }, Qt::QueuedConnection);
         };
         RenderOutcome outcome = renderToWave(parts_, settings_, path_, progress, &cancel_);
         QMetaObject::invokeMethod(

@@ -97,16 +97,17 @@ struct RenderOutcome {
 // Renders the parts together to a WAVE file at `path`: one loop and the
 // release tail. Cancelled or failed, `path` stays as it was. `progress` hears
 // the share done (0 to 1); `cancel` stops the render when it becomes true.
-RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSettings& settings, const QString& path,
-                           const std::function<void(double)>& progress = {},
+RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSettings& settings,
+                           const QString& path, const std::function<void(double)>& progress = {},
                            const std::atomic<bool>* cancel = nullptr);
 
 // The same on a thread of its own, so that the window stays responsive: the
 // progress and the end come back to the thread that made the job.
 class RenderJob : public QObject {
     Q_OBJECT
-public:
-    RenderJob(std::vector<RenderPart> parts, RenderSettings settings, QString path, QObject* parent = nullptr);
+  public:
+    RenderJob(std::vector<RenderPart> parts, RenderSettings settings, QString path,
+              QObject* parent = nullptr);
     // A render still running is cancelled and waited for; it leaves no file.
     ~RenderJob() override;
 
@@ -117,11 +118,11 @@ public:
     const std::vector<RenderPart>& parts() const { return parts_; }
     const RenderOutcome& outcome() const { return outcome_; }
 
-signals:
+  signals:
     void progressed(double done);
     void finished();
 
-private:
+  private:
     std::vector<RenderPart> parts_;
     RenderSettings settings_;
     QString path_;

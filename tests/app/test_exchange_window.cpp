@@ -20,7 +20,7 @@ namespace {
 using namespace testfiles;
 
 class ExchangeMenu : public MainWindowFixture {
-protected:
+  protected:
     QString slotFile(int track, int slot) const {
         return MyRec::melodyFilePath(folders.melodyFolder(), track, slot);
     }
@@ -58,11 +58,13 @@ protected:
 TEST_F(ExchangeMenu, TheThreeItemsFollowTheMenusOwnItemsInOrder) {
     start();
     QStringList texts;
-    for (QAction* a : window->mnuPop->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Set Drum Keys"), QStringLiteral("Shortcut Key"), QStringLiteral("-"),
-                                  QStringLiteral("About &Me"), QStringLiteral("MIDI Ports"), QStringLiteral("-"),
-                                  QStringLiteral("Export Melody…"), QStringLiteral("Import Melody…"),
-                                  QStringLiteral("Render Melody To Wave…")}));
+    for (QAction* a : window->mnuPop->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Set Drum Keys"), QStringLiteral("Shortcut Key"),
+                           QStringLiteral("-"), QStringLiteral("About &Me"), QStringLiteral("MIDI Ports"),
+                           QStringLiteral("-"), QStringLiteral("Export Melody…"),
+                           QStringLiteral("Import Melody…"), QStringLiteral("Render Melody To Wave…")}));
 }
 
 TEST_F(ExchangeMenu, EachItemListsTheTenSlotsAndOffersOnlyFilledOnesWhereAMelodyIsNeeded) {
@@ -83,7 +85,8 @@ TEST_F(ExchangeMenu, EachItemListsTheTenSlotsAndOffersOnlyFilledOnesWhereAMelody
         ASSERT_GE(items.size(), 10);
         for (int i = 0; i < 10; ++i) {
             EXPECT_EQ(items[i]->text(), all[i]);
-            const bool filled = all[i] == QStringLiteral("Track 1: Mel 3") || all[i] == QStringLiteral("Track 2: Mel 1");
+            const bool filled =
+                all[i] == QStringLiteral("Track 1: Mel 3") || all[i] == QStringLiteral("Track 2: Mel 1");
             EXPECT_EQ(items[i]->isEnabled(), filled || !c.onlyFilled) << all[i].toStdString();
         }
     }
@@ -120,7 +123,8 @@ TEST_F(ExchangeMenu, ExportWritesTheSlotAtItsTempoAndAsksBeforeReplacingAFile) {
     dialogs.answerSave(bare);
     pick(window->mnuExport, QStringLiteral("Track 1: Mel 3"));
     ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Track 1, Mel 3 was exported to tune.mid (2 notes, 0.6 s)."));
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("Track 1, Mel 3 was exported to tune.mid (2 notes, 0.6 s)."));
     QString why;
     const auto back = MyRec::melodyFromSmf(readBytes(bare + QStringLiteral(".mid")), 1, 1, 1, &why);
     ASSERT_TRUE(back) << why.toStdString();
@@ -139,7 +143,8 @@ TEST_F(ExchangeMenu, ImportAsksBeforeReplacingAFilledSlotAndTheSlotPlaysAtOnce) 
     dialogs.answer(MsgResult::No);
     pick(window->mnuImport, QStringLiteral("Track 1: Mel 1"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Track 1, Mel 1 holds a melody.\nDo you want to replace it with song.mid?"));
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("Track 1, Mel 1 holds a melody.\nDo you want to replace it with song.mid?"));
     EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(readBytes(slotFile(1, 0)), before);
     EXPECT_EQ(window->session().tracks().engine().track1Melodies[0], old);
@@ -149,7 +154,8 @@ TEST_F(ExchangeMenu, ImportAsksBeforeReplacingAFilledSlotAndTheSlotPlaysAtOnce) 
     dialogs.answer(MsgResult::Yes);
     pick(window->mnuImport, QStringLiteral("Track 1: Mel 1"));
     ASSERT_EQ(dialogs.shown.size(), 2u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(dialogs.shown[1].text.startsWith(QStringLiteral("Track 1, Mel 1 now holds song.mid (2 notes")))
+    EXPECT_TRUE(
+        dialogs.shown[1].text.startsWith(QStringLiteral("Track 1, Mel 1 now holds song.mid (2 notes")))
         << dialogs.shown[1].text.toStdString();
     EXPECT_NE(readBytes(slotFile(1, 0)), before);
 
@@ -177,7 +183,8 @@ TEST_F(ExchangeMenu, AnImportThatFailsSaysWhyAndLeavesTheSlot) {
     pick(window->mnuImport, QStringLiteral("Track 2: Mel 2"));
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("ERROR!"));
-    EXPECT_TRUE(dialogs.shown[1].text.contains(QStringLiteral("broken.mid"))) << dialogs.shown[1].text.toStdString();
+    EXPECT_TRUE(dialogs.shown[1].text.contains(QStringLiteral("broken.mid")))
+        << dialogs.shown[1].text.toStdString();
     EXPECT_EQ(readBytes(slotFile(2, 1)), before);
     EXPECT_EQ(window->session().tracks().engine().track2Melodies[1], shortMelody());
 }
@@ -202,15 +209,16 @@ TEST_F(ExchangeMenu, ARenderEndsInAWaveFileAndAMessage) {
 // and leaves nothing behind.
 TEST_F(ExchangeMenu, ALongRenderShowsProgressAndCancelLeavesNoFile) {
     // One note held for most of an hour.
-    ASSERT_TRUE(MyRec::writeMelodyFile(slotFile(2, 3),
-                                       melody({event(0xC4, 0, 0), event(0x94, 60, 1), event(0x84, 60, 30000)})));
+    ASSERT_TRUE(MyRec::writeMelodyFile(
+        slotFile(2, 3), melody({event(0xC4, 0, 0), event(0x94, 60, 1), event(0x84, 60, 30000)})));
     start();
     const QString target = scratch(QStringLiteral("long.wav"));
     dialogs.answerSave(target);
     pick(window->mnuRender, QStringLiteral("Track 2: Mel 4"));
     ASSERT_TRUE(window->rendering());
     ASSERT_TRUE(window->renderProgress);
-    for (int i = 0; i < 200 && !(window->renderProgress->isVisible() && window->renderProgress->value() > 0); ++i) {
+    for (int i = 0; i < 200 && !(window->renderProgress->isVisible() && window->renderProgress->value() > 0);
+         ++i) {
         QTest::qWait(20);
     }
     EXPECT_TRUE(window->renderProgress->isVisible());

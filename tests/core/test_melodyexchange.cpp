@@ -53,7 +53,8 @@ TEST(SlotArgument, TrackAndMelAsShownAreReadAndAnythingElseIsRefusedWithItsText)
             EXPECT_EQ(*slot, (SlotRef{c.track, c.slot}));
         } else {
             EXPECT_TRUE(why.contains(QString::fromLatin1(c.reason))) << why.toStdString();
-            EXPECT_TRUE(why.contains(QStringLiteral("'%1'").arg(QString::fromLatin1(c.text)))) << why.toStdString();
+            EXPECT_TRUE(why.contains(QStringLiteral("'%1'").arg(QString::fromLatin1(c.text))))
+                << why.toStdString();
         }
     }
     EXPECT_EQ((SlotRef{1, 2}).name(), QStringLiteral("Track 1, Mel 3"));
@@ -87,7 +88,7 @@ TEST(SlotArgument, ARenderJoinsOneSlotOfEachTrackTrackOneFirst) {
 }
 
 class Exchange : public ::testing::Test {
-protected:
+  protected:
     QString file(const QString& name) const { return dir.filePath(name); }
     QString slotFile(const SlotRef& s) const { return MyRec::melodyFilePath(dir.path(), s.track, s.slot); }
     QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
@@ -115,7 +116,8 @@ TEST_F(Exchange, AnExportedMelodyReadBackPlaysTheSameEventsAtTheSameTimes) {
         ASSERT_TRUE(back) << why.toStdString();
         // Played at the recorded speed, the file sounds as the slot did at its tempo:
         // the same messages, velocities included, at the same moments.
-        EXPECT_EQ(MyRec::playbackSchedule(back->melody, 100).messages, MyRec::playbackSchedule(m, tempo).messages);
+        EXPECT_EQ(MyRec::playbackSchedule(back->melody, 100).messages,
+                  MyRec::playbackSchedule(m, tempo).messages);
     }
 }
 
@@ -127,9 +129,12 @@ TEST_F(Exchange, AnEmptySlotOrAnUnwritablePlaceWritesNothingAndSaysWhy) {
         QString path;
         QString reason;
     } cases[] = {
-        {"empty slot", MyRec::Melody{}, file(QStringLiteral("empty.mid")), QStringLiteral("Track 2, Mel 4 holds no melody")},
-        {"missing folder", shortMelody(), file(QStringLiteral("no such folder/x.mid")), QStringLiteral("cannot write")},
-        {"folder is a file", shortMelody(), file(QStringLiteral("a file/x.mid")), QStringLiteral("cannot write")},
+        {"empty slot", MyRec::Melody{}, file(QStringLiteral("empty.mid")),
+         QStringLiteral("Track 2, Mel 4 holds no melody")},
+        {"missing folder", shortMelody(), file(QStringLiteral("no such folder/x.mid")),
+         QStringLiteral("cannot write")},
+        {"folder is a file", shortMelody(), file(QStringLiteral("a file/x.mid")),
+         QStringLiteral("cannot write")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,7 +245,8 @@ double rms(const WaveFile& w, int fromMs, int toMs) {
 
 TEST_F(Exchange, ARenderedMelodySoundsWhereItsNotesAreAtTheTempoGiven) {
     const RenderSettings settings = exchange::renderSettingsFor(MidiOutChoice{});
-    ASSERT_TRUE(exchange::soundFontProblem(settings).isEmpty()) << exchange::soundFontProblem(settings).toStdString();
+    ASSERT_TRUE(exchange::soundFontProblem(settings).isEmpty())
+        << exchange::soundFontProblem(settings).toStdString();
     // Middle C alone, struck at tick 3 and released at tick 6.
     const MyRec::Melody m = melody({event(0xC2, 0, 0), event(0x92, 60, 3), event(0x82, 60, 6)}, 110);
     for (int tempo : {100, 50}) {
@@ -275,7 +281,7 @@ TEST_F(Exchange, BothTracksRenderTogetherEachAtItsOwnTempo) {
     const WaveFile w = readWave(path);
     ASSERT_TRUE(w.ok);
     EXPECT_GE(double(w.samples.size()) / 2 / 44100, 1.4);
-    EXPECT_GT(rms(w, 120, 200), 0.01);   // track 1's note
+    EXPECT_GT(rms(w, 120, 200), 0.01);    // track 1's note
     EXPECT_GT(rms(w, 1020, 1400), 0.01);  // track 2's note
 }
 
@@ -292,12 +298,24 @@ TEST_F(Exchange, ACancelledFailedOrRefusedRenderLeavesNoFile) {
         exchange::RenderOutcome::Kind kind;
         QString reason;
     } cases[] = {
-        {"cancelled", {{{1, 0}, m, 100}}, exchange::renderSettingsFor(MidiOutChoice{}), true,
-         exchange::RenderOutcome::Kind::Cancelled, {}},
-        {"missing SoundFont", {{{1, 0}, m, 100}}, missing, false, exchange::RenderOutcome::Kind::Failed,
+        {"cancelled",
+         {{{1, 0}, m, 100}},
+         exchange::renderSettingsFor(MidiOutChoice{}),
+         true,
+         exchange::RenderOutcome::Kind::Cancelled,
+         {}},
+        {"missing SoundFont",
+         {{{1, 0}, m, 100}},
+         missing,
+         false,
+         exchange::RenderOutcome::Kind::Failed,
          QStringLiteral("gone.sf2")},
-        {"empty slot", {{{1, 0}, m, 100}, {{2, 4}, MyRec::Melody{}, 100}}, exchange::renderSettingsFor(MidiOutChoice{}),
-         false, exchange::RenderOutcome::Kind::Failed, QStringLiteral("Track 2, Mel 5 holds no melody")},
+        {"empty slot",
+         {{{1, 0}, m, 100}, {{2, 4}, MyRec::Melody{}, 100}},
+         exchange::renderSettingsFor(MidiOutChoice{}),
+         false,
+         exchange::RenderOutcome::Kind::Failed,
+         QStringLiteral("Track 2, Mel 5 holds no melody")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -30,7 +30,7 @@ struct Outcome {
 };
 
 class CommandLine : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         for (const QString& d : {config(), melodyFolder(), runtime(), work()}) ASSERT_TRUE(QDir().mkpath(d));
@@ -52,7 +52,8 @@ protected:
 
     QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
@@ -97,8 +98,8 @@ protected:
 TEST_F(CommandLine, HelpListsTheThreeOptionsWithTheirArguments) {
     const Outcome r = run({QStringLiteral("--help")});
     EXPECT_EQ(r.code, 0);
-    for (const char* option : {"--export-midi <SLOT>", "--import-midi <FILE>", "--render <SLOT>", "--tempo <MS>",
-                               "--portable"}) {
+    for (const char* option :
+         {"--export-midi <SLOT>", "--import-midi <FILE>", "--render <SLOT>", "--tempo <MS>", "--portable"}) {
         EXPECT_TRUE(r.out.contains(QString::fromLatin1(option))) << option << "\n" << r.out.toStdString();
     }
 }
@@ -114,8 +115,9 @@ TEST_F(CommandLine, AnExportedSlotIsAMidiFileThatPlaysAsTheSlotDid) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tempo);
         const QString target = inWork(QStringLiteral("song %1.mid").arg(c.tempo));
-        const Outcome r = run(QStringList{QStringLiteral("--export-midi"), QStringLiteral("1:3"), QFileInfo(target).fileName()} +
-                          c.extra);
+        const Outcome r = run(QStringList{QStringLiteral("--export-midi"), QStringLiteral("1:3"),
+                                          QFileInfo(target).fileName()} +
+                              c.extra);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_EQ(r.out, QStringLiteral("exported Track 1, Mel 3 to %1 (2 notes, %2 s)\n")
                              .arg(target, QString::fromLatin1(c.seconds)));
@@ -140,7 +142,8 @@ TEST_F(CommandLine, AnImportedFileFillsTheSlotThatTheProgramLoadsNextTime) {
     } cases[] = {{"2:1", 2, 0, ""}, {"1:2", 1, 1, ", replacing the melody it held"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
-        const Outcome r = run({QStringLiteral("--import-midi"), QStringLiteral("hand made.mid"), QString::fromLatin1(c.slot)});
+        const Outcome r = run(
+            {QStringLiteral("--import-midi"), QStringLiteral("hand made.mid"), QString::fromLatin1(c.slot)});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_EQ(r.out, QStringLiteral("imported %1 into Track %2, Mel %3 (2 notes, 0.5 s)%4\n")
                              .arg(song)
@@ -160,7 +163,8 @@ TEST_F(CommandLine, AnImportedFileFillsTheSlotThatTheProgramLoadsNextTime) {
 
 TEST_F(CommandLine, WhatAnImportLeavesOutIsSaidOnStandardError) {
     ASSERT_TRUE(writeBytes(inWork(QStringLiteral("three.mid")), handMadeSmf(true)));
-    const Outcome r = run({QStringLiteral("--import-midi"), QStringLiteral("three.mid"), QStringLiteral("1:5")});
+    const Outcome r =
+        run({QStringLiteral("--import-midi"), QStringLiteral("three.mid"), QStringLiteral("1:5")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("imported "))) << r.out.toStdString();
     EXPECT_EQ(r.out.count(QLatin1Char('\n')), 1);
@@ -186,8 +190,9 @@ TEST_F(CommandLine, ARenderIsAWaveFileWithTheMelodysSound) {
         const QString target = inWork(QStringLiteral("render.wav"));
         const Outcome r = run({QStringLiteral("--render"), QString::fromLatin1(c.which), target});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
-        const QRegularExpression line(QStringLiteral("^rendered %1 to %2 \\((\\d+\\.\\d) s of sound in \\d+\\.\\d s\\)\n$")
-                                          .arg(QString::fromLatin1(c.names), QRegularExpression::escape(target)));
+        const QRegularExpression line(
+            QStringLiteral("^rendered %1 to %2 \\((\\d+\\.\\d) s of sound in \\d+\\.\\d s\\)\n$")
+                .arg(QString::fromLatin1(c.names), QRegularExpression::escape(target)));
         const auto match = line.match(r.out);
         ASSERT_TRUE(match.hasMatch()) << r.out.toStdString();
         const WaveFile w = readWave(target);
@@ -238,7 +243,8 @@ TEST_F(CommandLine, AnyErrorEndsWithOneLineAndWritesNothing) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
         const QString cfg = config() + QStringLiteral("/Vemo.cfg");
         if (c.missingSoundFont) {
-            ASSERT_TRUE(writeBytes(cfg, "[MIDI OUT]\nSoundFont=" + inWork(QStringLiteral("gone.sf2")).toUtf8() + "\n"));
+            ASSERT_TRUE(writeBytes(
+                cfg, "[MIDI OUT]\nSoundFont=" + inWork(QStringLiteral("gone.sf2")).toUtf8() + "\n"));
         } else {
             QFile::remove(cfg);
         }
@@ -298,8 +304,8 @@ TEST_F(CommandLine, APortableCopyUsesTheFolderBesideItsExecutable) {
     ASSERT_TRUE(writeBytes(inWork(QStringLiteral("song.mid")), handMadeSmf()));
 
     Outcome r = run({QStringLiteral("--portable"), QStringLiteral("--export-midi"), QStringLiteral("1:1"),
-                 QStringLiteral("p.mid")},
-                exe);
+                     QStringLiteral("p.mid")},
+                    exe);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(readBytes(inWork(QStringLiteral("p.mid"))).startsWith("MThd"));
     // Without --portable the user's (empty) slot is meant.

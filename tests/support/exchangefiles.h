@@ -44,7 +44,8 @@ inline std::set<Triple> triples(const MyRec::Melody& m) {
     std::set<Triple> out;
     for (int i = 0; i < m.eventCount(); ++i) {
         const uint32_t e = static_cast<uint32_t>(m.events[i]);
-        out.insert({static_cast<int>(e & 0xFF), static_cast<int>((e >> 8) & 0xFF), static_cast<int>(e >> 16)});
+        out.insert(
+            {static_cast<int>(e & 0xFF), static_cast<int>((e >> 8) & 0xFF), static_cast<int>(e >> 16)});
     }
     return out;
 }
@@ -56,18 +57,42 @@ inline std::set<Triple> triples(const MyRec::Melody& m) {
 // With `thirdChannel`, channel 3 plays C4 at 200 ms as well, which a melody
 // cannot carry.
 inline QByteArray handMadeSmf(bool thirdChannel = false) {
-    const QByteArray conductor = QByteArray::fromHex("00FF5103" "0186A0" "00FF2F00");
-    const QByteArray piano = QByteArray::fromHex("00C005" "8148" "904050" "822C" "804040" "00FF2F00");
-    const QByteArray drums = QByteArray::fromHex("8148" "992464" "64" "892400" "00FF2F00");
+    const QByteArray conductor = QByteArray::fromHex(
+        "00FF5103"
+        "0186A0"
+        "00FF2F00");
+    const QByteArray piano = QByteArray::fromHex(
+        "00C005"
+        "8148"
+        "904050"
+        "822C"
+        "804040"
+        "00FF2F00");
+    const QByteArray drums = QByteArray::fromHex(
+        "8148"
+        "992464"
+        "64"
+        "892400"
+        "00FF2F00");
     auto chunk = [](const QByteArray& body) {
         QByteArray c("MTrk");
         const quint32 n = static_cast<quint32>(body.size());
         c.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
         return c + body;
     };
-    QByteArray file = QByteArray::fromHex("4D546864" "00000006" "0001") + (thirdChannel ? "\0\4" : "\0\3") +
-                      QByteArray::fromHex("0064") + chunk(conductor) + chunk(piano) + chunk(drums);
-    if (thirdChannel) file += chunk(QByteArray::fromHex("8148" "923C50" "64" "823C00" "00FF2F00"));
+    QByteArray file = QByteArray::fromHex(
+                          "4D546864"
+                          "00000006"
+                          "0001") +
+                      (thirdChannel ? "\0\4" : "\0\3") + QByteArray::fromHex("0064") + chunk(conductor) +
+                      chunk(piano) + chunk(drums);
+    if (thirdChannel)
+        file +=
+            chunk(QByteArray::fromHex("8148"
+                                      "923C50"
+                                      "64"
+                                      "823C00"
+                                      "00FF2F00"));
     return file;
 }
 
