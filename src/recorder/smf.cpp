@@ -397,8 +397,10 @@ std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, u
             } else if (!why.isEmpty()) {
                 return why;
             }
+            // The gap between two events may be far too long to multiply out.
+            const int64_t gap = ev.tick - lastTick;
             if (timeScaled < timeCap)
-                timeScaled = std::min(timeCap, timeScaled + (ev.tick - lastTick) * perTick);
+                timeScaled = gap > (timeCap - timeScaled) / perTick ? timeCap : timeScaled + gap * perTick;
             lastTick = ev.tick;
             if (ev.kind == SmfEvent::kTempo && !smpte) perTick = ev.tempo;
             if (ev.kind == SmfEvent::kChannel) use(ev, timeScaled);
