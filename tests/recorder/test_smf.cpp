@@ -4,6 +4,7 @@
 // recorded melody exported and imported again.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -308,6 +309,21 @@ TEST(SmfImport, CutsAtTheLastTickWithALine) {
               QStringList{QStringLiteral("cut at 54:36.7: a melody holds at most 54 minutes 36.7 seconds")});
 }
 
+TEST(SmfImport, CutsNotesAfterGapsTooLongToCount) {
+    // 29.97 frames of 255 ticks; 400 gaps of 2^28 - 1 ticks (text events)
+    // make some 3.6 million seconds, far more than 64 bits of microseconds
+    // times the frame rate's 1001 can count.
+    QByteArray track = hex("00 90 3c 40");
+    for (int i = 0; i < 400; ++i) track += hex("ff ff ff 7f ff 01 00");
+    track += hex("00 90 3e 40  00 ff 2f 00");
+    QString error;
+    const auto imported = MyRec::melodyFromSmf(header(0, 1, 0xE3FF) + chunk(track), 1, 64, 64, &error);
+    ASSERT_TRUE(imported) << error.toStdString();
+    EXPECT_EQ(imported->melody.events, (std::vector<MelodyEvent>{ev(0xC2, 0, 0), ev(0x92, 60, 0), 0}));
+    EXPECT_EQ(imported->notes,
+              QStringList{QStringLiteral("cut at 54:36.7: a melody holds at most 54 minutes 36.7 seconds")});
+}
+
 TEST(SmfImport, CutsAtTheMostEventsWithALine) {
     // A note-on every millisecond (1000 ticks a quarter of 1 s), running status.
     const int notes = MyRec::kMaxEvents + 5;
@@ -403,6 +419,26 @@ TEST(SmfImport, SkipsChunksOfOtherKindsAndMetaAndSystemExclusiveEvents) {
     EXPECT_EQ(imported->melody.events, (std::vector<MelodyEvent>{ev(0xC2, 0, 0), ev(0x92, 60, 0),
                                                                  ev(0x92, 62, 5), ev(0x82, 60, 10), 0}));
     EXPECT_EQ(imported->melody.pianoVel, 0x41);  // (64 + 65) / 2 rounded
+}
+
+// Every file of the fuzzer's seed corpus goes through the reader as its name
+// says: valid ones import, broken ones are refused with a reason.
+TEST(SmfImport, TheFuzzCorpusReadsAsNamed) {
+    const QDir corpus(qEnvironmentVariable("VEMO_SOURCE_DIR") + QStringLiteral("/fuzz/recorder/smf-corpus"));
+    const QStringList names = corpus.entryList(QDir::Files);
+    ASSERT_GE(names.size(), 30);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QString error;
+        const auto imported = importFile(corpus.filePath(name), 1, &error);
+        if (name.startsWith(QLatin1String("valid-"))) {
+            EXPECT_TRUE(imported) << error.toStdString();
+        } else {
+            ASSERT_TRUE(name.startsWith(QLatin1String("broken-")));
+            EXPECT_FALSE(imported);
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
 }
 
 // ---------------------------------------------------------------- round trip
