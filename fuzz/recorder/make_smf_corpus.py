@@ -50,6 +50,9 @@ files = {
     "valid-program-after-notes": header(0, 1, 96) + chunk(h("00 91 3c 50  8140 c1 1e  00 81 3c 00  00 ff 2f 00")),
     "valid-cut-at-last-tick": header(0, 1, 10) + chunk(h("00 90 3c 40  83ff7e 90 3e 40  02 90 40 40  00 ff 2f 00")),
     "valid-no-end-of-track": header(1, 2, 96) + chunk(h("00 c0 05 00 90 3c 40")) + chunk(h("00 99 24 50")),
+    # Gaps of 2^28 - 1 ticks at 29.97 frames a second, too long to count.
+    "valid-smpte-huge-gaps": header(0, 1, 0xE3FF) + chunk(
+        h("00 90 3c 40") + h("ff ff ff 7f ff 01 00") * 400 + h("00 90 3e 40  00 ff 2f 00")),
     "broken-empty": b"",
     "broken-wave-file": b"RIFF\x24\0\0\0WAVEfmt ",
     "broken-header-cut": header(0, 1, 96)[:10],

@@ -36,8 +36,9 @@ QByteArray smfFromMelody(const Melody& melody, int tempoMs);
 // A Standard MIDI File (type 0 or 1, a division in ticks a quarter note with
 // its tempo map, or a SMPTE division) made into a melody for `track` (1 or 2,
 // whose channel 2 or 4 the piano events take): the notes and program changes
-// of the piano part, the first channel other than 10 to strike a note, and of
-// the drum channel 10 (channel index 9), in time order, quantized to the
+// of the piano part, the first channel other than 10 to strike a note (the
+// first to change its program in a file without such notes), and of the
+// drum channel 10 (channel index 9), in time order, quantized to the
 // nearest 100 ms tick of a recording, velocities dropped. Element 0 is the
 // program change the piano part starts with (program 0, Acoustic Grand
 // Piano, when it changes none before its first note). `pianoVel` and
