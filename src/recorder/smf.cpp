@@ -226,11 +226,6 @@ QString clockText(int64_t tick) {
         .arg(tick % 10);
 }
 
-QString fail(QString* error, const QString& why) {
-    if (error) *error = why;
-    return why;
-}
-
 }  // namespace
 
 QByteArray smfFromMelody(const Melody& melody, int tempoMs) {
@@ -281,7 +276,7 @@ QByteArray smfFromMelody(const Melody& melody, int tempoMs) {
 std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, uint8_t pianoVel,
                                             uint8_t drumVel, QString* error) {
     auto refuse = [error](const QString& why) -> std::optional<ImportedMelody> {
-        fail(error, why);
+        if (error) *error = why;
         return std::nullopt;
     };
     const int64_t size = file.size();
