@@ -52,6 +52,8 @@ test=(
   appstream
   # a JACK server for the external MIDI port tests
   jackd2
+  # an independent reader and writer of Standard MIDI Files for the export and import tests
+  python3-mido
 )
 shot=(
   xvfb
