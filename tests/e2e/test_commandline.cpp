@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -95,6 +98,32 @@ class CommandLine : public ::testing::Test {
     QProcess window;
 };
 
+// The file as mido, a reader the program does not share, finds it: each
+// message's kind, channel (0-15), note and velocity, and time in ms.
+QStringList midoMessages(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral(VEMO_SYSTEM_PYTHON3),
+            {QStringLiteral(VEMO_SMF_MIDO), QStringLiteral("read"), path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "mido: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    QStringList out;
+    const QJsonArray messages =
+        QJsonDocument::fromJson(p.readAllStandardOutput()).object()[QStringLiteral("messages")].toArray();
+    for (const QJsonValue& v : messages) {
+        const QJsonObject m = v.toObject();
+        out << QStringLiteral("%1 ch%2 %3 %4 at %5")
+                   .arg(m[QStringLiteral("type")].toString())
+                   .arg(m[QStringLiteral("channel")].toInt())
+                   .arg(m.contains(QStringLiteral("note")) ? m[QStringLiteral("note")].toInt()
+                                                           : m[QStringLiteral("program")].toInt())
+                   .arg(m[QStringLiteral("velocity")].toInt())
+                   .arg(std::lround(m[QStringLiteral("time")].toDouble() * 1000));
+    }
+    return out;
+}
+
 TEST_F(CommandLine, HelpListsTheThreeOptionsWithTheirArguments) {
     const Outcome r = run({QStringLiteral("--help")});
     EXPECT_EQ(r.code, 0);
@@ -127,6 +156,12 @@ TEST_F(CommandLine, AnExportedSlotIsAMidiFileThatPlaysAsTheSlotDid) {
         ASSERT_TRUE(back) << why.toStdString();
         EXPECT_EQ(MyRec::playbackSchedule(back->melody, 100).messages,
                   MyRec::playbackSchedule(m, c.tempo).messages);
+        // An independent reader hears the same: the piano on channel 3 (index 2), the snare on 10.
+        const int t = c.tempo;
+        EXPECT_EQ(midoMessages(target), (QStringList{QStringLiteral("program_change ch2 0 0 at 0"),
+                                                     QStringLiteral("note_on ch2 60 90 at %1").arg(3 * t),
+                                                     QStringLiteral("note_on ch9 38 70 at %1").arg(4 * t),
+                                                     QStringLiteral("note_off ch2 60 90 at %1").arg(6 * t)}));
     }
     EXPECT_EQ(readBytes(slotFile(1, 2)), MyRec::melodyFileBytes(m));  // only read
 }

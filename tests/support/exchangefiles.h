@@ -84,8 +84,8 @@ inline QByteArray handMadeSmf(bool thirdChannel = false) {
                           "4D546864"
                           "00000006"
                           "0001") +
-                      (thirdChannel ? "\0\4" : "\0\3") + QByteArray::fromHex("0064") + chunk(conductor) +
-                      chunk(piano) + chunk(drums);
+                      QByteArray::fromHex(thirdChannel ? "0004" : "0003") + QByteArray::fromHex("0064") +
+                      chunk(conductor) + chunk(piano) + chunk(drums);
     if (thirdChannel)
         file +=
             chunk(QByteArray::fromHex("8148"
