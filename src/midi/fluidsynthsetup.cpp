@@ -15,7 +15,7 @@ void configureFluidSynth(fluid_settings_t* s, const SynthChoices& c) {
     // A preset's samples are read when a channel first chooses it: the same
     // samples, so the same sound, but the load takes a fraction of the time.
     fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setint(s, "synth.cpu-cores", 1);
+    fluid_settings_setint(s, "synth.cpu-cores", std::max(c.cpuCores, 1));
     fluid_settings_setstr(s, "audio.pulseaudio.media-role", "music");
     fluid_settings_setstr(s, "audio.jack.id", "vemo-piano");
 }

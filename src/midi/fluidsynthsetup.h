@@ -16,6 +16,9 @@ struct SynthChoices {
     int sampleRate = 44100;
     int periodSize = 512;  // the live output's buffer; a render has none
     int periods = 4;
+    // Threads that render voices: one for the live output, which must not
+    // take the machine; a render may take both cores. The sound is the same.
+    int cpuCores = 1;
 };
 
 // Maps the program's choices onto FluidSynth's settings: the one place both

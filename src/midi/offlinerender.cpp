@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "midi/fluidsynthport.h"
 #include "midi/fluidsynthsetup.h"
@@ -56,7 +57,12 @@ RenderResult renderOffline(const std::vector<TimedMessage>& messages, int64_t en
     }
     if (progress && !progress(0.0)) return cancelled();
 
-    FluidSynthOffline synth(SynthChoices{gain, rate});
+    SynthChoices choices{gain, rate};
+    // FluidSynth renders the voices on every core, and the sound comes out
+    // the same, sample for sample: 1.2 times as fast on an idle machine, 1.5
+    // times on a busy one (bench/midi/bench_render).
+    choices.cpuCores = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    FluidSynthOffline synth(choices);
     QString why;
     if (!synth.load(soundFont, &why)) return fail(why);
 
