@@ -50,6 +50,10 @@ bool FluidSynthOffline::load(const QString& soundFont, QString* error) {
     settings_ = new_fluid_settings();
     if (!settings_) return fail(QStringLiteral("FluidSynth's settings could not be made"));
     configureFluidSynth(settings_, choices_);
+    // FluidSynth gives the threads that render voices beside the caller's
+    // real-time priority where it may: a render is no live sound, and must
+    // not take the processor from the live output and the window.
+    fluid_settings_setint(settings_, "audio.realtime-prio", 0);
     synth_ = new_fluid_synth(settings_);
     if (!synth_) return fail(QStringLiteral("FluidSynth's synthesizer could not be made"));
     if (fluid_synth_sfload(synth_, QFile::encodeName(info.absoluteFilePath()).constData(), 1) ==
