@@ -58,9 +58,9 @@ RenderResult renderOffline(const std::vector<TimedMessage>& messages, int64_t en
     if (progress && !progress(0.0)) return cancelled();
 
     SynthChoices choices{gain, rate};
-    // FluidSynth renders the voices on every core, and the sound comes out
-    // the same, sample for sample: 1.2 times as fast on an idle machine, 1.5
-    // times on a busy one (bench/midi/bench_render).
+    // FluidSynth renders the voices on every core (at normal priority), and
+    // the sound comes out the same, sample for sample: as fast on a quiet
+    // machine, 1.2 times as fast on a busy one (bench/midi/bench_render).
     choices.cpuCores = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
     FluidSynthOffline synth(choices);
     QString why;
