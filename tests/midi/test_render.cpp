@@ -254,7 +254,8 @@ MyRec::Schedule longMelody(int seconds) {
 }
 
 TEST_F(Render, CancellingStopsTheRenderAndLeavesTheTargetAsItWas) {
-    const MyRec::Schedule s = longMelody(30);
+    // Five minutes: far more than the two progress calls before the cancel.
+    const MyRec::Schedule s = longMelody(300);
     const QByteArray old = QByteArrayLiteral("RIFF the user's earlier render");
     struct Case {
         const char* name;
