@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/fluidsynthport.h"
 
+#include "midi/fluidsynthsetup.h"
+
 #include <fluidsynth.h>
 #include <pthread.h>
 #include <pulse/error.h>
@@ -70,9 +72,6 @@ void describeTheClient() {
 // with no voice left the synthesizer rests.
 constexpr float kSilence = 1e-5f;
 constexpr int kSilenceBeforeRest = kSampleRate / 2;
-
-// How fast the limiter gives back its gain after a peak: 200 ms.
-const float kLimiterRelease = std::exp(-1.0f / (0.2f * kSampleRate));
 
 }  // namespace
 
@@ -236,22 +235,6 @@ private:
     std::atomic<bool> lost_{false};
 };
 
-namespace {
-
-// Maps the program's choices onto FluidSynth's settings.
-void configure(fluid_settings_t* s, double gain, int periodSize, int periods) {
-    fluid_settings_setnum(s, "synth.gain", gain);
-    fluid_settings_setnum(s, "synth.sample-rate", kSampleRate);
-    fluid_settings_setint(s, "audio.period-size", periodSize);
-    fluid_settings_setint(s, "audio.periods", periods);
-    fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setint(s, "synth.cpu-cores", 1);
-    fluid_settings_setstr(s, "audio.pulseaudio.media-role", "music");
-    fluid_settings_setstr(s, "audio.jack.id", "vemo-piano");
-}
-
-}  // namespace
-
 FluidSynthPort::FluidSynthPort(QString soundFont, std::optional<double> gain, std::optional<int> periodSize,
                                std::optional<int> periods)
     : soundFont_(std::move(soundFont)),
@@ -308,17 +291,7 @@ int FluidSynthPort::render(void* data, int frames, int nfx, float* fx[], int nou
     } else {
         result = fluid_synth_process(self->synth_, frames, nfx, fx, nout, out);
     }
-    float g = self->limiterGain_;
-    float loudest = 0.0f;
-    for (int i = 0; i < frames; ++i) {
-        float peak = 0.0f;
-        for (int c = 0; c < nout; ++c) peak = std::max(peak, std::fabs(out[c][i]));
-        loudest = std::max(loudest, peak);
-        g = 1.0f - (1.0f - g) * kLimiterRelease;
-        if (peak * g > kCeiling) g = kCeiling / peak;
-        for (int c = 0; c < nout; ++c) out[c][i] *= g;
-    }
-    self->limiterGain_ = g;
+    const float loudest = self->limiter_.apply(out, nout, frames);
     self->silentFrames_ = loudest < kSilence ? std::min(self->silentFrames_ + frames, kSilenceBeforeRest) : 0;
     return result;
 }
@@ -392,7 +365,7 @@ void FluidSynthPort::load(const QByteArray& path, const QString& shownPath, int 
         result = midiresult::kNoMemory;
         why = QStringLiteral("FluidSynth's settings could not be made");
     } else {
-        configure(settings, gain_, periodSize_, periods_);
+        configureFluidSynth(settings, SynthChoices{gain_, kSampleRate, periodSize_, periods_});
         synth = new_fluid_synth(settings);
         if (!synth) {
             result = midiresult::kNoMemory;
@@ -460,7 +433,7 @@ uint32_t FluidSynthPort::openOutput() {
     describeTheClient();
     bool busy = false;
     QStringList why;
-    limiterGain_ = 1.0f;
+    limiter_.reset();
     silentFrames_ = 0;
     auto pulse = std::make_unique<PulseOutput>(&FluidSynthPort::render, this, periodSize_, periods_);
     QString pulseWhy;
@@ -472,7 +445,7 @@ uint32_t FluidSynthPort::openOutput() {
     why << QStringLiteral("pulseaudio: ") + pulseWhy;
     for (const char* name : {"alsa", "jack"}) {
         lastError.clear();
-        limiterGain_ = 1.0f;
+        limiter_.reset();
         silentFrames_ = 0;
         fluid_settings_setstr(settings_, "audio.driver", name);
         driver_ = new_fluid_audio_driver2(settings_, &FluidSynthPort::render, this);

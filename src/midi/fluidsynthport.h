@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "midi/midioutport.h"
+#include "midi/peaklimiter.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
@@ -36,7 +37,7 @@ public:
     static constexpr double kDefaultGain = 7.0;
     static constexpr double kMaxGain = 10.0;
     // Peaks of the output never go above this (-1.5 dBFS).
-    static constexpr float kCeiling = 0.8414f;
+    static constexpr float kCeiling = PeakLimiter::kCeiling;
 
     // The output buffer when none is given: four periods of 512 frames (46 ms
     // in all, about a period of it in the server's sink). A key sounds about
@@ -99,7 +100,7 @@ private:
     int periods_;
     QString error_;
     QString driverName_;
-    float limiterGain_ = 1.0f;  // touched by the audio thread only while the driver runs
+    PeakLimiter limiter_{44100};  // touched by the audio thread only while the driver runs
 
     // The loading thread fills these in and then sets `load_` under the mutex;
     // everything else reads them only after seeing Loaded there.

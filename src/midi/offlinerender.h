@@ -11,10 +11,10 @@
 // What an offline render sounds like: the same as the live embedded
 // synthesizer with these.
 struct RenderSettings {
-    QString soundFont;        // empty: the system's General MIDI SoundFont
-    double gain = 7.0;        // FluidSynthPort::kDefaultGain unless the settings say otherwise
+    QString soundFont;  // empty: the system's General MIDI SoundFont
+    double gain = 7.0;  // FluidSynthPort::kDefaultGain unless the settings say otherwise
     int sampleRate = 44100;
-    int tailLimitMs = 8000;   // the longest release tail after the end
+    int tailLimitMs = 8000;  // the longest release tail after the end
 };
 
 // Receives the rendered sound, interleaved 16-bit stereo frames; false stops
@@ -29,9 +29,18 @@ struct RenderResult {
     QString error;       // why it failed
 };
 
-// Renders `messages` (by time) through a synthesizer of its own, offline and
-// as fast as it goes, with the SoundFont, gain, effects and output limiter of
-// the live one. At `endMs` every note is released; the tail that follows is
-// rendered until it is silent, at most `tailLimitMs`.
-RenderResult renderOffline(const std::vector<TimedMessage>& messages, int64_t endMs, const RenderSettings& settings,
-                           const RenderSink& sink, const RenderProgress& progress = {});
+// Renders `messages` (by time, ms from the start) through a synthesizer of
+// its own, offline and as fast as it goes, with the SoundFont, gain, effects
+// and output limiter of the live one; the live port plays on meanwhile. Each
+// message is sent at its frame (FluidSynth starts it within 64 frames); the
+// sound goes to `sink` as 16-bit stereo in blocks of up to 4096 frames.
+// Messages after `endMs` are left out. At `endMs` every note is released as
+// its key's release would, and the tail that follows (release and reverb) is
+// rendered until it stayed below -90 dBFS for 100 ms, at most `tailLimitMs`.
+// `progress` hears 0 first, then the share done every 50 ms or so of work,
+// then 1; a false from it stops at once (Cancelled; the sink gets nothing
+// more). No SoundFont, one that does not load, or a sink that answers false
+// give Failed with the reason in `error`.
+RenderResult renderOffline(const std::vector<TimedMessage>& messages, int64_t endMs,
+                           const RenderSettings& settings, const RenderSink& sink,
+                           const RenderProgress& progress = {});

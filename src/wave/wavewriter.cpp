@@ -1,17 +1,125 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave/wavewriter.h"
 
+#include <sndfile.h>
+
+#include <QFileInfo>
 #include <QSaveFile>
 
-// Placeholder until the writer lands.
-WaveFileWriter::WaveFileWriter(QString path, WaveFormat format) : path_(std::move(path)), format_(format) {}
-WaveFileWriter::~WaveFileWriter() = default;
-bool WaveFileWriter::open(QString* error) {
-    if (error) *error = QStringLiteral("not built yet");
-    return false;
+namespace {
+
+// The reason with the file's name in front, once.
+QString withPath(const QString& path, const QString& why) {
+    return why.contains(path) ? why : QStringLiteral("%1: %2").arg(path, why);
 }
-bool WaveFileWriter::write(const int16_t*, int) { return false; }
+
+// libsndfile writes through the scratch file's QSaveFile: seeks back to fill
+// in the header's sizes when it closes, reads nothing.
+sf_count_t fileLength(void* user) {
+    return static_cast<QSaveFile*>(user)->size();
+}
+
+sf_count_t fileSeek(sf_count_t offset, int whence, void* user) {
+    auto* f = static_cast<QSaveFile*>(user);
+    qint64 to = offset;
+    if (whence == SEEK_CUR) to += f->pos();
+    if (whence == SEEK_END) to += f->size();
+    if (to < 0 || !f->seek(to)) return -1;
+    return f->pos();
+}
+
+sf_count_t fileRead(void*, sf_count_t, void*) {
+    return 0;
+}
+
+sf_count_t fileWrite(const void* data, sf_count_t count, void* user) {
+    const qint64 n = static_cast<QSaveFile*>(user)->write(static_cast<const char*>(data), count);
+    return n < 0 ? 0 : n;
+}
+
+sf_count_t fileTell(void* user) {
+    return static_cast<QSaveFile*>(user)->pos();
+}
+
+}  // namespace
+
+WaveFileWriter::WaveFileWriter(QString path, WaveFormat format) : path_(std::move(path)), format_(format) {}
+
+WaveFileWriter::~WaveFileWriter() {
+    // Abandoned: the scratch file goes, the file at `path` stays as it was.
+    if (sndfile_) sf_close(sndfile_);
+    if (file_) file_->cancelWriting();
+}
+
+bool WaveFileWriter::open(QString* error) {
+    auto fail = [&](const QString& why) {
+        error_ = withPath(path_, why);
+        if (sndfile_) sf_close(sndfile_);
+        sndfile_ = nullptr;
+        if (file_) file_->cancelWriting();
+        file_.reset();
+        if (error) *error = error_;
+        return false;
+    };
+    if (file_) return fail(QStringLiteral("already open"));
+    if (format_.bitsPerSample != 16 || format_.channels < 1 || format_.samplesPerSec <= 0) {
+        return fail(QStringLiteral("only 16-bit PCM can be written"));
+    }
+    if (QFileInfo(path_).isDir()) return fail(QStringLiteral("is a folder"));
+    frames_ = 0;
+    file_ = std::make_unique<QSaveFile>(path_);
+    // The scratch file is made beside the target, or not at all: a folder
+    // that does not take it fails here rather than overwriting in place.
+    file_->setDirectWriteFallback(false);
+    if (!file_->open(QIODevice::WriteOnly)) return fail(file_->errorString());
+    SF_VIRTUAL_IO io{fileLength, fileSeek, fileRead, fileWrite, fileTell};
+    SF_INFO info{};
+    info.samplerate = format_.samplesPerSec;
+    info.channels = format_.channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    sndfile_ = sf_open_virtual(&io, SFM_WRITE, &info, file_.get());
+    if (!sndfile_) return fail(QString::fromLocal8Bit(sf_strerror(nullptr)));
+    error_.clear();
+    return true;
+}
+
+bool WaveFileWriter::write(const int16_t* frames, int frameCount) {
+    if (!sndfile_) {
+        if (error_.isEmpty()) error_ = QStringLiteral("%1: not open").arg(path_);
+        return false;
+    }
+    if (frameCount <= 0) return true;
+    const sf_count_t n = sf_writef_short(sndfile_, frames, frameCount);
+    if (n != frameCount || file_->error() != QFileDevice::NoError) {
+        error_ = withPath(path_, file_->error() != QFileDevice::NoError
+                                     ? file_->errorString()
+                                     : QString::fromLocal8Bit(sf_strerror(sndfile_)));
+        return false;
+    }
+    frames_ += n;
+    return true;
+}
+
 bool WaveFileWriter::commit(QString* error) {
-    if (error) *error = QStringLiteral("not built yet");
-    return false;
+    auto fail = [&](const QString& why) {
+        if (error_.isEmpty()) error_ = withPath(path_, why);
+        if (file_) file_->cancelWriting();
+        file_.reset();
+        if (error) *error = error_;
+        return false;
+    };
+    if (!sndfile_ || !file_) return fail(QStringLiteral("not open"));
+    if (!error_.isEmpty()) {
+        // A write failed: nothing goes in place.
+        sf_close(sndfile_);
+        sndfile_ = nullptr;
+        return fail(error_);
+    }
+    // Closing writes the header's sizes.
+    const int closed = sf_close(sndfile_);
+    sndfile_ = nullptr;
+    if (closed != 0) return fail(QString::fromLocal8Bit(sf_error_number(closed)));
+    if (!file_->commit()) return fail(file_->errorString());
+    file_.reset();
+    return true;
 }
