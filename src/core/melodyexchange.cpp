@@ -256,9 +256,12 @@ RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSet
             out.kind = RenderOutcome::Kind::Cancelled;
             break;
         case RenderResult::Outcome::Failed:
-            out.error = result.error.isEmpty()
-                            ? QStringLiteral("cannot write %1").arg(path)
-                            : QStringLiteral("cannot render %1: %2").arg(path, result.error);
+            // A write that failed (a full disk) says so in the writer's words.
+            if (!writer.errorText().isEmpty()) {
+                out.error = QStringLiteral("cannot write %1: %2").arg(path, writer.errorText());
+            } else {
+                out.error = QStringLiteral("cannot render %1: %2").arg(path, result.error);
+            }
             break;
         case RenderResult::Outcome::Done:
             if (cancel && cancel->load()) {

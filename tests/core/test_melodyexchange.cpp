@@ -16,6 +16,7 @@
 #include "recorder/melodyschedule.h"
 #include "recorder/smf.h"
 #include "support/exchangefiles.h"
+#include "support/fullfilesystem.h"
 
 namespace {
 
@@ -345,6 +346,47 @@ TEST(RenderSettings, TheBuiltInSynthesizersSoundFontAndGainAreUsedWhateverThePor
     EXPECT_DOUBLE_EQ(s.gain, 3.5);
     EXPECT_DOUBLE_EQ(exchange::renderSettingsFor(MidiOutChoice{}).gain, 7.0);
     EXPECT_TRUE(exchange::soundFontProblem(s).contains(QStringLiteral("/somewhere/piano.sf2")));
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk: each writer fails in its own words and leaves the folder as it was.
+TEST_F(Exchange, AFullDiskLeavesEveryFileAsItWas) {
+    FullFilesystem disk(file(QStringLiteral("full")), "size=256k");
+    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+    // A slot's old melody stands on the full disk.
+    const SlotRef slot{2, 2};
+    const QString slotPath = MyRec::melodyFilePath(disk.folder(), slot.track, slot.slot);
+    ASSERT_TRUE(MyRec::writeMelodyFile(slotPath, shortMelody()));
+    const QByteArray before = readBytes(slotPath);
+    const QString midi = file(QStringLiteral("song.mid"));
+    // A melody the size of a few kilobytes in every form.
+    MyRec::Melody big = shortMelody();
+    big.events.pop_back();
+    for (uint32_t i = 0; i < 2000; ++i) big.events.push_back(testfiles::event(0x92, 40 + i % 40, 7 + i / 4));
+    big.events.push_back(0);
+    ASSERT_TRUE(exchange::exportMidi(big, slot, 100, midi).ok);
+    ASSERT_TRUE(disk.fill());
+
+    const exchange::ExportResult exported =
+        exchange::exportMidi(big, slot, 100, disk.folder() + QStringLiteral("/out.mid"));
+    EXPECT_FALSE(exported.ok);
+    EXPECT_TRUE(exported.error.contains(QStringLiteral("cannot write"))) << exported.error.toStdString();
+
+    const exchange::ImportResult imported = exchange::importMidi(midi, slot, disk.folder(), 64, 64);
+    EXPECT_FALSE(imported.melody);
+    EXPECT_TRUE(imported.error.contains(QStringLiteral("cannot write"))) << imported.error.toStdString();
+
+    const exchange::RenderOutcome rendered =
+        exchange::renderToWave({{slot, big, 100}}, exchange::renderSettingsFor(MidiOutChoice{}),
+                               disk.folder() + QStringLiteral("/out.wav"));
+    EXPECT_EQ(rendered.kind, exchange::RenderOutcome::Kind::Failed);
+    EXPECT_TRUE(rendered.error.contains(QStringLiteral("cannot write"))) << rendered.error.toStdString();
+
+    EXPECT_EQ(readBytes(slotPath), before);
+    EXPECT_EQ(disk.entries(), QStringList{QFileInfo(slotPath).fileName()});
 }
 
 }  // namespace
