@@ -172,6 +172,24 @@ TEST_F(ExchangeMenu, ImportAsksBeforeReplacingAFilledSlotAndTheSlotPlaysAtOnce) 
     EXPECT_TRUE(heard) << "the imported note never played";
 }
 
+// The player would walk the old melody's events: a track playing the slot
+// stops, its button comes up, and the next play starts the new melody.
+TEST_F(ExchangeMenu, AnImportIntoTheSlotThatPlaysStopsItsPlayer) {
+    ASSERT_TRUE(MyRec::writeMelodyFile(slotFile(1, 0), shortMelody()));
+    start();
+    powerOn();
+    QTest::mouseClick(window->autoPlayer->chkAuto[0], Qt::LeftButton);
+    ASSERT_TRUE(window->session().tracks().isPlaying(1));
+    const QString song = scratch(QStringLiteral("song.mid"));
+    ASSERT_TRUE(writeBytes(song, handMadeSmf()));
+    dialogs.answerOpen(song);
+    dialogs.answer(MsgResult::Yes);
+    pick(window->mnuImport, QStringLiteral("Track 1: Mel 1"));
+    EXPECT_FALSE(window->session().tracks().isPlaying(1));
+    EXPECT_FALSE(window->autoPlayer->chkAuto[0]->isChecked());
+    EXPECT_TRUE(triples(window->session().tracks().engine().track1Melodies[0]).count({0x92, 64, 2}));
+}
+
 TEST_F(ExchangeMenu, AnImportThatFailsSaysWhyAndLeavesTheSlot) {
     ASSERT_TRUE(MyRec::writeMelodyFile(slotFile(2, 1), shortMelody()));
     start();
