@@ -21,13 +21,13 @@
 #include "app/input/glide.h"
 #include "app/input/keyinput.h"
 #include "app/toolkit/toolkit.h"
-#include "app/windows/autoplayer.h"
-#include "app/windows/frmkey.h"
-#include "app/windows/frmtone.h"
-#include "app/windows/waverecorder.h"
-#include "base/dialogs.h"
 #include "core/melodyexchange.h"
 #include "midi/midiports.h"
+#include "base/dialogs.h"
+#include "app/windows/frmkey.h"
+#include "app/windows/frmtone.h"
+#include "app/windows/autoplayer.h"
+#include "app/windows/waverecorder.h"
 
 using toolkit::placeTwips;
 using toolkit::setBackColor;

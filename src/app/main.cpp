@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <fontconfig/fontconfig.h>
-
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -9,6 +7,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <optional>
 #include <thread>
