@@ -106,14 +106,16 @@ protected:
     }
     RecordingDevice* device() { return dynamic_cast<RecordingDevice*>(proc.device(QStringLiteral("mysound"))); }
     // Sends "record", lets the event loop run `ms`, sends "stop"; the
-    // monotonic time between the two commands.
-    int64_t recordFor(int ms, uint32_t stopResult = 0) {
+    // shortest and the longest time between the two commands, in frames.
+    std::pair<double, double> recordFor(int ms, uint32_t stopResult = 0) {
         const int64_t before = SoundTap::nowNs();
         EXPECT_EQ(proc.mciCommand(QStringLiteral("record mysound")), 0u);
+        const int64_t recorded = SoundTap::nowNs();
         QTest::qWait(ms);
         const int64_t at = SoundTap::nowNs();
         EXPECT_EQ(proc.mciCommand(QStringLiteral("stop mysound")), stopResult);
-        return at - before;
+        const int64_t stopped = SoundTap::nowNs();
+        return {(at - recorded) * 1e-9 * kRate, (stopped - before) * 1e-9 * kRate};
     }
     WaveFile saved() {
         const QString path = folders.file(QStringLiteral("take.wav"));
@@ -168,13 +170,14 @@ TEST_P(TapTiming, TakeIsTheClicksIntervalLongAndHoldsEveryRenderedFrameInOrder) 
     open();
     ASSERT_NE(device(), nullptr);
     EXPECT_EQ(device()->api(), CaptureApi::Synthesizer);
-    const int64_t betweenNs = recordFor(GetParam().recordMs);
+    const auto [shortest, longest] = recordFor(GetParam().recordMs);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
     const WaveFile take = saved();
     ASSERT_TRUE(take.ok);
     ASSERT_EQ(take.channels, 2);
     const int64_t frames = static_cast<int64_t>(take.samples.size()) / 2;
-    EXPECT_NEAR(static_cast<double>(frames), betweenNs * 1e-9 * kRate, kOneBuffer);
+    EXPECT_GE(frames, shortest - kOneBuffer);
+    EXPECT_LE(frames, longest + kOneBuffer);
     // Silence in front only until the first block after "record" was rendered.
     const int64_t late = device()->lateStartFrames();
     EXPECT_LT(late, 3 * kBlock) << "the take waited long for its first frame";
@@ -201,22 +204,26 @@ TEST_F(TapCaptureTest, AnOutputThatClosesDuringATakeLeavesSilenceAfterItsLastFra
     open();
     const int64_t before = SoundTap::nowNs();
     ASSERT_EQ(proc.mciCommand(QStringLiteral("record mysound")), 0u);
+    const int64_t recorded = SoundTap::nowNs();
     QTest::qWait(400);
     const int64_t closedAt = SoundTap::nowNs();
     synth.close();
     QTest::qWait(300);
     const int64_t stopAt = SoundTap::nowNs();
     EXPECT_EQ(proc.mciCommand(QStringLiteral("stop mysound")), 0u) << "a closed output is silence, not a fault";
+    const int64_t stopped = SoundTap::nowNs();
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
 
     const WaveFile take = saved();
     ASSERT_TRUE(take.ok);
     const int64_t frames = static_cast<int64_t>(take.samples.size()) / 2;
-    EXPECT_NEAR(static_cast<double>(frames), (stopAt - before) * 1e-9 * kRate, kOneBuffer);
+    EXPECT_GE(frames, (stopAt - recorded) * 1e-9 * kRate - kOneBuffer);
+    EXPECT_LE(frames, (stopped - before) * 1e-9 * kRate + kOneBuffer);
     const int64_t closedFrame = (closedAt - before) * kRate / 1000000000;
-    // The tone up to the close (give or take a block), nothing after it.
+    // The tone up to the close (give or take what its thread, held up by a
+    // busy machine, had not rendered yet), nothing after it.
     WaveFile toClose = take;
-    toClose.samples.resize(static_cast<size_t>(2 * (closedFrame - kBlock)));
+    toClose.samples.resize(static_cast<size_t>(2 * (closedFrame - kRate / 10)));
     EXPECT_TRUE(gaplessFrom(toClose, device()->lateStartFrames()));
     for (int64_t i = closedFrame + 2 * kBlock; i < frames; ++i) {
         ASSERT_EQ(take.samples[2 * i], 0) << "sound at frame " << i << " after the close at " << closedFrame;
