@@ -239,10 +239,10 @@ TEST_F(TapCaptureTest, ASynthesizerThatStopsRenderingLosesTheDeviceAndKeepsWhatC
     ASSERT_EQ(proc.mciCommand(QStringLiteral("record mysound")), 0u);
     QTest::qWait(300);
     synth.halt();
-    const int64_t haltedAt = SoundTap::nowNs();
+    QTest::qWait(20);
+    const int64_t lastRender = tap->lastRenderNs();  // its thread has seen the halt
     ASSERT_TRUE(lost.wait(kTapStallMs + 2000)) << "no report that the synthesizer stopped";
-    const double afterMs = (SoundTap::nowNs() - haltedAt) / 1e6;
-    EXPECT_GT(afterMs, kTapStallMs - 50);
+    EXPECT_GE((SoundTap::nowNs() - lastRender) / 1e6, kTapStallMs) << "reported before the synthesizer stalled";
     EXPECT_EQ(lost.at(0).at(0).toString(), QStringLiteral("mysound"));
     QString mode;
     ASSERT_EQ(proc.sendString(QStringLiteral("status mysound mode"), &mode), 0u);
