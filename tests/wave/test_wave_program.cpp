@@ -48,16 +48,20 @@ protected:
         return b;
     }
     void click(int index) { QTest::mouseClick(rec().cmdWave[static_cast<size_t>(index)], Qt::LeftButton); }
-    // Records for about `ms`; the time between the clicks on Record and Stop.
-    double recordMs(int ms) {
+    // Records for about `ms`: the shortest and the longest time the clicks on
+    // Record and Stop may have been apart, in frames (each click takes a
+    // while: the first one asks a question, or connects to the server).
+    std::pair<double, double> recordFrames(int ms) {
         QElapsedTimer since;
         since.start();
         click(2);
+        const double recorded = since.nsecsElapsed() / 1e6;
         EXPECT_EQ(buttons(), kRecording) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
         QTest::qWait(ms);
-        const double between = since.nsecsElapsed() / 1e6;
+        const double stopping = since.nsecsElapsed() / 1e6;
         click(1);
-        return between;
+        const double stopped = since.nsecsElapsed() / 1e6;
+        return {(stopping - recorded) * kRate / 1000, stopped * kRate / 1000};
     }
     std::vector<float> takeMono() {
         const WaveFile take = readWave(rec().tempWavePath());
@@ -226,7 +230,7 @@ TEST_F(WaveSourceTest, ProgramTakeHearsNothingElseTheServerPlays) {
     powerOn();
     ServerTone tone;
     ASSERT_TRUE(tone.start(1000));
-    recordMs(800);
+    recordFrames(800);
     ASSERT_EQ(buttons(), kAfterStop) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
     const std::vector<float> mono = takeMono();
     ASSERT_GT(mono.size(), size_t{kRate / 2});
@@ -285,11 +289,12 @@ TEST_P(ServerSource, RecordsTheToneOnlyTheChosenSourceHears) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first take" : "second take");
         if (round == 1) dialogs.answer(MsgResult::Yes);  // "New Record?": the old take goes
-        const double between = recordMs(1000);
+        const auto [shortest, longest] = recordFrames(1000);
         ASSERT_EQ(buttons(), kAfterStop) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
         const std::vector<float> mono = takeMono();
-        EXPECT_NEAR(mono.size(), between * kRate / 1000, kOneBuffer);
-        const std::vector<float> end = part(mono, 500, between - 20);
+        EXPECT_GE(mono.size(), shortest - kOneBuffer);
+        EXPECT_LE(mono.size(), longest + kOneBuffer);
+        const std::vector<float> end = part(mono, 500, shortest * 1000 / kRate - 20);
         EXPECT_GT(rms(end), 0.2) << "the tone is missing";
         EXPECT_NEAR(dominantFrequency(end), 440.0, 440.0 * 0.01);
     }
