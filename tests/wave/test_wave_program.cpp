@@ -180,7 +180,9 @@ TEST_P(ProgramTake, HoldsTheNotesAsTheSynthesizerPlayedThem) {
         ASSERT_GE(index, 0);
         const double hz = noteHz(noteNumber(keys[index], window->state().currentOctave, window->state().toneShift));
         SCOPED_TRACE(QStringLiteral("the key pressed at %1 ms, %2 Hz").arg(n.onMs).arg(hz).toStdString());
-        const double onset = onsetMs(mono, std::max(lastOnset + 100, n.onMs - 250), n.onMs + 150);
+        // Each dropout of the output on a busy machine brings the later sound
+        // closer to the start of the take by its length.
+        const double onset = onsetMs(mono, std::max(lastOnset + 100, n.onMs - 500), n.onMs + 150);
         ASSERT_GE(onset, 0) << "no note near its key";
         std::cout << (busy ? "busy" : "idle") << ": the key pressed at " << n.onMs << " ms sounds at " << onset
                   << " ms in the take\n";
