@@ -37,6 +37,7 @@ Session::Session(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort, 
     connect(midiInRescan_, &QTimer::timeout, this, &Session::rescanMidiIn);
     connect(&midiInEvents_, &MidiInEvents::arrived, this, &Session::midiInArrived);
     midiLitKey_.fill(-1);
+    wave_.setSource(waveSource_, port_->soundTap());
 }
 
 Session::~Session() {
@@ -52,11 +53,14 @@ void Session::load() {
     instrumentName_ = instrument;
     outChoice_ = choice;
     midiInChoice_ = loadMidiInPort(paths_);
+    waveSource_ = loadWaveSource(paths_);
     router_.setDrumVolume(state_.drumVelocity);
     if (!choice.isDefault()) {
         port_ = makePort_(choice);
         midi_.setPort(*port_);
     }
+    // The wave recorder takes the sound of this port's synthesizer, if it has one.
+    wave_.setSource(waveSource_, port_->soundTap());
     // The synthesizer loads its SoundFont meanwhile, so that power ON finds it ready.
     port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady());
     keyTable_ = buildKeyTable();
@@ -677,6 +681,7 @@ void Session::chooseMidiOut(const QString& port) {
     // The old port goes only once MidiDrum holds the new one.
     std::unique_ptr<MidiOutPort> next = makePort_(outChoice_);
     midi_.setPort(*next);
+    wave_.setSource(waveSource_, next->soundTap());
     port_ = std::move(next);
     port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady());
     if (wasOn) powerClicked();

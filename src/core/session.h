@@ -240,6 +240,7 @@ private:
     MidiOutChoice outChoice_;
     QString midiInChoice_;
     MidiInFactory makeMidiIn_ = makeRtMidiInPort;
+    WaveSource waveSource_;  // "Source" of the "WAVE" section
     MidiInRouter router_;
     MidiInEvents midiInEvents_;
     // After the router and the ring, which its threads use: it goes first.

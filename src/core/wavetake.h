@@ -19,8 +19,9 @@ struct WaveButtons {
     friend bool operator==(const WaveButtons&, const WaveButtons&) = default;
 };
 
-// The wave recorder's take: recording, playing back and saving what the sound
-// card records. The take lives in `tempFolder`/tmp.wav (a folder private to
+// The wave recorder's take: recording, playing back and saving what the
+// synthesizer plays or a recording source of the sound server hears (see
+// setSource()). The take lives in `tempFolder`/tmp.wav (a folder private to
 // the user) from its Stop until it is saved, replaced or the recorder is
 // switched off. Questions and the save dialog go through `dialogs`; windows
 // redraw from buttonsChanged() and statusChanged().
@@ -29,6 +30,10 @@ class WaveTake : public QObject {
 public:
     WaveTake(Dialogs& dialogs, QString tempFolder, QObject* parent = nullptr);
     ~WaveTake() override;
+
+    // Where the next takes come from (see WaveRecProc::setSource); until
+    // set, the sound server's default source.
+    void setSource(const WaveSource& source, std::shared_ptr<SoundTap> tap) { proc_.setSource(source, std::move(tap)); }
 
     // Starts a new take. An unsaved take is asked about first ("New
     // Record?..."): Yes drops it, any other answer runs save() instead.

@@ -73,6 +73,12 @@ void describeTheClient() {
 constexpr float kSilence = 1e-5f;
 constexpr int kSilenceBeforeRest = kSampleRate / 2;
 
+// The block as the user hears it goes to the wave recorder's tap, which
+// copies it only while a recording runs.
+inline void tapBlock(SoundTap& tap, int frames, int nout, float* out[], int64_t renderNs) {
+    if (nout >= 1) tap.write(out[0], nout >= 2 ? out[1] : out[0], frames, renderNs);
+}
+
 }  // namespace
 
 // The output to PulseAudio (or PipeWire's PulseAudio server): a playback
@@ -240,7 +246,8 @@ FluidSynthPort::FluidSynthPort(QString soundFont, std::optional<double> gain, st
     : soundFont_(std::move(soundFont)),
       gain_(gain && std::isfinite(*gain) ? std::clamp(*gain, 0.0, kMaxGain) : kDefaultGain),
       periodSize_(periodSize ? std::clamp(*periodSize, kMinPeriodSize, kMaxPeriodSize) : kDefaultPeriodSize),
-      periods_(periods ? std::clamp(*periods, kMinPeriods, kMaxPeriods) : kDefaultPeriods) {}
+      periods_(periods ? std::clamp(*periods, kMinPeriods, kMaxPeriods) : kDefaultPeriods),
+      tap_(std::make_shared<SoundTap>()) {}
 
 FluidSynthPort::~FluidSynthPort() { release(); }
 
@@ -276,12 +283,15 @@ void FluidSynthPort::loadFailed(uint32_t result, const QString& why) {
 // clips however high the master level is.
 int FluidSynthPort::render(void* data, int frames, int nfx, float* fx[], int nout, float* out[]) {
     auto* self = static_cast<FluidSynthPort*>(data);
+    // The block holds what was sent before this moment.
+    const int64_t renderNs = SoundTap::nowNs();
     // No voice sounds and the last one's reverb has died away: the output is
     // silence, and the synthesizer need not compute it. A note-on makes a
     // voice at once, so the next period renders it.
     if (self->silentFrames_ >= kSilenceBeforeRest && fluid_synth_get_active_voice_count(self->synth_) == 0) {
         for (int c = 0; c < nout; ++c) std::fill_n(out[c], frames, 0.0f);
         for (int c = 0; c < nfx; ++c) std::fill_n(fx[c], frames, 0.0f);
+        tapBlock(*self->tap_, frames, nout, out, renderNs);
         return FLUID_OK;
     }
     int result;
@@ -293,6 +303,7 @@ int FluidSynthPort::render(void* data, int frames, int nfx, float* fx[], int nou
     }
     const float loudest = self->limiter_.apply(out, nout, frames);
     self->silentFrames_ = loudest < kSilence ? std::min(self->silentFrames_ + frames, kSilenceBeforeRest) : 0;
+    tapBlock(*self->tap_, frames, nout, out, renderNs);
     return result;
 }
 
@@ -440,6 +451,7 @@ uint32_t FluidSynthPort::openOutput() {
     if (pulse->start(pulseWhy)) {
         pulse_ = std::move(pulse);
         driverName_ = QStringLiteral("pulseaudio");
+        tap_->outputOpened(kSampleRate);
         return midiresult::kNoError;
     }
     why << QStringLiteral("pulseaudio: ") + pulseWhy;
@@ -451,6 +463,10 @@ uint32_t FluidSynthPort::openOutput() {
         driver_ = new_fluid_audio_driver2(settings_, &FluidSynthPort::render, this);
         if (driver_) {
             driverName_ = QString::fromLatin1(name);
+            // JACK's driver renders at the server's rate.
+            double rate = kSampleRate;
+            fluid_settings_getnum(settings_, "synth.sample-rate", &rate);
+            tap_->outputOpened(static_cast<int>(std::lround(rate)));
             return midiresult::kNoError;
         }
         if (lastError.contains(QLatin1String("busy"), Qt::CaseInsensitive)) busy = true;
@@ -525,6 +541,7 @@ void FluidSynthPort::closeOutput() {
     if (driver_) delete_fluid_audio_driver(driver_);
     driver_ = nullptr;
     driverName_.clear();
+    tap_->outputClosed();
 }
 
 void FluidSynthPort::release() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "base/soundtap.h"
 #include "midi/midioutport.h"
 #include "midi/peaklimiter.h"
 
@@ -66,6 +67,8 @@ public:
     uint32_t close() override;
     QString errorText() const override { return error_; }
     bool outputLost() const override;
+    // Every block the output renders, as heard (after the limiter).
+    std::shared_ptr<SoundTap> soundTap() const override { return tap_; }
 
     double gain() const { return gain_; }
     int periodSize() const { return periodSize_; }
@@ -121,4 +124,5 @@ private:
     } pinned_;  // the instrument kept loaded over power OFF
     fluid_audio_driver_t* driver_ = nullptr;    // FluidSynth's ALSA or JACK driver
     std::unique_ptr<PulseOutput> pulse_;        // or the program's own PulseAudio stream
+    std::shared_ptr<SoundTap> tap_;             // what the output renders, for the wave recorder
 };

@@ -7,6 +7,8 @@
 #include <optional>
 #include <QString>
 
+class SoundTap;
+
 // A packed short message: status (kind and channel) in bits 0-7, data 1 in
 // bits 8-15, data 2 in bits 16-23.
 using MidiShortMessage = uint32_t;
@@ -48,6 +50,9 @@ public:
     // ended): nothing sent is heard until the port is closed and opened again.
     // Safe to ask from the GUI thread at any time.
     virtual bool outputLost() const { return false; }
+    // What the port's own synthesizer renders, for the wave recorder; null
+    // for a port that renders nothing itself (an external MIDI port).
+    virtual std::shared_ptr<SoundTap> soundTap() const { return nullptr; }
 };
 
 // Where the sound goes: an empty port name is the embedded synthesizer (with

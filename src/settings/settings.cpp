@@ -12,6 +12,7 @@ const QString kMainSection = QStringLiteral("SETINGAN UTAMA");
 const QString kDrumSection = QStringLiteral("SETINGAN DRUM KEYS");
 const QString kMidiOutSection = QStringLiteral("MIDI OUT");
 const QString kMidiInSection = QStringLiteral("MIDI IN");
+const QString kWaveSection = QStringLiteral("WAVE");
 
 const QString kInstrument = QStringLiteral("Instrument");
 const QString kTonePiano = QStringLiteral("Tone Piano");
@@ -26,6 +27,7 @@ const QString kSoundFont = QStringLiteral("SoundFont");
 const QString kGain = QStringLiteral("Gain");
 const QString kPeriodSize = QStringLiteral("Period Size");
 const QString kPeriods = QStringLiteral("Periods");
+const QString kSource = QStringLiteral("Source");
 
 const QString kDefaultInstrument = QStringLiteral("Acoustic Grand Piano");
 constexpr int kInstrumentNameLength = 31;
@@ -135,12 +137,19 @@ bool saveSettings(const AppPaths& paths, const AppState& state, const DrumPadTab
     if (!file.hasKey(kMidiOutSection, kPeriodSize)) file.writeString(kMidiOutSection, kPeriodSize, QString());
     if (!file.hasKey(kMidiOutSection, kPeriods)) file.writeString(kMidiOutSection, kPeriods, QString());
     if (!file.hasKey(kMidiInSection, kPort)) file.writeString(kMidiInSection, kPort, QString());
+    // The wave recorder's source is the user's to edit, as the ports are.
+    if (!file.hasKey(kWaveSection, kSource)) file.writeString(kWaveSection, kSource, WaveSource{}.text());
     return file.save();
 }
 
 QString loadMidiInPort(const AppPaths& paths) {
     const SecureFile file(paths.settingsFile());
     return file.readString(kMidiInSection, kPort, QString()).trimmed();
+}
+
+WaveSource loadWaveSource(const AppPaths& paths) {
+    const SecureFile file(paths.settingsFile());
+    return WaveSource::fromText(file.readString(kWaveSection, kSource, QString()));
 }
 
 bool storeMidiPort(const AppPaths& paths, MidiPortSection section, const QString& port) {

@@ -6,6 +6,7 @@
 
 #include "base/appstate.h"
 #include "base/paths.h"
+#include "base/wavesource.h"
 #include "drums/drumpads.h"
 #include "midi/instruments.h"
 #include "midi/midioutport.h"
@@ -32,6 +33,10 @@ MidiOutChoice loadSettings(const AppPaths& paths, const InstrumentCatalogue& cat
 // are dropped; a missing file or key gives "".
 QString loadMidiInPort(const AppPaths& paths);
 
+// The "Source" of the "WAVE" section: "program" (also when missing or
+// empty), "input" or the name of a recording source (WaveSource::fromText).
+WaveSource loadWaveSource(const AppPaths& paths);
+
 // Stores a port chosen in the program as "Port" of the "MIDI OUT" or the
 // "MIDI IN" section, as an edit of the file by hand would: every other line
 // stays as it is. False when it could not be written (one line on standard
@@ -41,7 +46,7 @@ bool storeMidiPort(const AppPaths& paths, MidiPortSection section, const QString
 
 // Writes every key back from `state`, the pads and `instrumentName`, keeping
 // all other lines of the file; adds the "MIDI OUT" keys and the "MIDI IN"
-// "Port", empty, when they are missing. The file is replaced in one step. False when it could not be
+// "Port", empty, and the "WAVE" "Source", "program", when they are missing. The file is replaced in one step. False when it could not be
 // written (one line on standard error; the values then last for this run).
 bool saveSettings(const AppPaths& paths, const AppState& state, const DrumPadTable& drumPads,
                   const QString& instrumentName);

@@ -4,13 +4,17 @@
 #include <SDL.h>
 #include <pulse/context.h>
 #include <pulse/error.h>
+#include <pulse/introspect.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <mutex>
+
+#include "base/soundtap.h"
 
 int64_t monotonicNs() {
     timespec ts{};
@@ -97,18 +101,44 @@ bool PulseClient::ready() {
     return st == PA_CONTEXT_READY;
 }
 
+bool PulseClient::sourceExists(const QString& name) {
+    if (!ready()) return false;
+    struct Answer {
+        pa_threaded_mainloop* loop;
+        bool found = false;
+    } answer{loop_};
+    const QByteArray wanted = name.toUtf8();
+    pa_threaded_mainloop_lock(loop_);
+    pa_operation* op = pa_context_get_source_info_by_name(
+        context_, wanted.constData(),
+        [](pa_context*, const pa_source_info* info, int eol, void* data) {
+            auto* a = static_cast<Answer*>(data);
+            if (eol == 0 && info) a->found = true;
+            pa_threaded_mainloop_signal(a->loop, 0);
+        },
+        &answer);
+    if (op) {
+        // Ends when the answer is complete, or with the connection.
+        while (pa_operation_get_state(op) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop_);
+        pa_operation_unref(op);
+    }
+    pa_threaded_mainloop_unlock(loop_);
+    return answer.found;
+}
+
 namespace {
 
 int64_t framesToNs(int64_t frames, int rate) { return frames * 1000000000 / rate; }
 
 // ---- the sound server's own client --------------------------------------------
 
-// A record stream on the server's default source. The server stamps the
+// A record stream on one of the server's sources. The server stamps the
 // stream with its own clock, so the moment of frame 0 is known from the
 // stream's position, however late this process gets to read it.
 class PulseCapture final : public CaptureStream {
 public:
-    explicit PulseCapture(PulseClient& client) : client_(client) {}
+    // `source` empty: the server's default source.
+    PulseCapture(PulseClient& client, QByteArray source) : client_(client), source_(std::move(source)) {}
     ~PulseCapture() override { stop(); }
     PulseCapture(const PulseCapture&) = delete;
     PulseCapture& operator=(const PulseCapture&) = delete;
@@ -127,6 +157,7 @@ private:
     void dropStream();  // with the loop locked
 
     PulseClient& client_;
+    QByteArray source_;
     pa_stream* stream_ = nullptr;
     pa_sample_spec spec_{};
     std::atomic<bool> lost_{false};
@@ -215,7 +246,7 @@ bool PulseCapture::start() {
         attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(20 * PA_USEC_PER_MSEC, &spec_));
         const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
                                                           PA_STREAM_AUTO_TIMING_UPDATE);
-        ok = pa_stream_connect_record(stream_, nullptr, &attr, flags) >= 0;
+        ok = pa_stream_connect_record(stream_, source_.isEmpty() ? nullptr : source_.constData(), &attr, flags) >= 0;
     }
     pa_threaded_mainloop_unlock(client_.loop());
     return ok;
@@ -296,11 +327,84 @@ private:
     int64_t firstNs_ = -1;
 };
 
+// ---- the synthesizer's own output --------------------------------------------
+
+// Reads the tap on the synthesizer's render callback. The frames are counted
+// from the render of the run's first block, as the synthesizer keeps pace
+// with the output's clock; when it renders a few periods ahead (as its output
+// starts) or falls behind (an output that ran dry on a busy machine), the
+// take still holds every frame it rendered, without a gap.
+class TapCapture final : public CaptureStream {
+public:
+    explicit TapCapture(std::shared_ptr<SoundTap> tap) : tap_(std::move(tap)) {}
+    ~TapCapture() override { stop(); }
+    TapCapture(const TapCapture&) = delete;
+    TapCapture& operator=(const TapCapture&) = delete;
+
+    bool prepare(const WaveFormat& format) override {
+        return format.bitsPerSample == 16 && format.channels == 2 && format.samplesPerSec == tap_->rate();
+    }
+    bool start() override {
+        stop();
+        if (!tap_->start()) return false;  // another recording holds it
+        running_ = true;
+        startNs_ = monotonicNs();
+        firstNs_ = -1;
+        delivered_ = 0;
+        rate_ = tap_->rate();
+        return true;
+    }
+    void take(std::vector<char>& out) override {
+        if (!running_) return;
+        // Read first: once the output has closed, its last frames are in the ring.
+        const bool closed = !tap_->outputOpen();
+        delivered_ += tap_->read(out);
+        if (firstNs_ < 0) firstNs_ = tap_->firstFrameNs();
+        if (!closed) return;
+        // The synthesizer is silent from here on, and so is the run.
+        if (firstNs_ < 0) firstNs_ = startNs_;
+        const int64_t due = (monotonicNs() - firstNs_) * rate_ / 1000000000;
+        if (due > delivered_) {
+            out.insert(out.end(), static_cast<size_t>(due - delivered_) * 4, '\0');
+            delivered_ = due;
+        }
+    }
+    int64_t firstFrameNs() const override {
+        if (firstNs_ >= 0 || !running_) return firstNs_;
+        return tap_->firstFrameNs();
+    }
+    bool lost() const override {
+        if (!running_) return false;
+        if (tap_->overflowed()) return true;
+        if (!tap_->outputOpen()) return false;
+        const int64_t since = std::max(tap_->lastRenderNs(), startNs_);
+        return monotonicNs() - since > int64_t{kTapStallMs} * 1000000;
+    }
+    void stop() override {
+        if (running_) tap_->stop();
+        running_ = false;
+    }
+
+private:
+    std::shared_ptr<SoundTap> tap_;
+    bool running_ = false;
+    int64_t startNs_ = 0;
+    int64_t firstNs_ = -1;
+    int64_t delivered_ = 0;  // frames of the run handed out
+    int rate_ = 44100;
+};
+
 }  // namespace
 
-std::unique_ptr<CaptureStream> openPulseCapture(PulseClient& client) {
+std::unique_ptr<CaptureStream> openPulseCapture(PulseClient& client, const QString& source) {
     if (!client.ready()) return nullptr;
-    return std::make_unique<PulseCapture>(client);
+    if (!source.isEmpty() && !client.sourceExists(source)) return nullptr;
+    return std::make_unique<PulseCapture>(client, source.toUtf8());
+}
+
+std::unique_ptr<CaptureStream> openTapCapture(std::shared_ptr<SoundTap> tap) {
+    if (!tap) return nullptr;
+    return std::make_unique<TapCapture>(std::move(tap));
 }
 
 std::unique_ptr<CaptureStream> openSdlCapture(SdlAudio& sdl) {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class SoundTap;
 
 struct WaveFormat {
     int bitsPerSample = 16;
@@ -53,6 +56,9 @@ public:
     // Connected, after waiting for a connection under way; false when no
     // server answers.
     bool ready();
+    // The server has a recording source of this name ("@DEFAULT_MONITOR@",
+    // the default output's monitor, included). Connected, or false.
+    bool sourceExists(const QString& name);
     pa_threaded_mainloop* loop() const { return loop_; }
     pa_context* context() const { return context_; }
 
@@ -64,9 +70,10 @@ private:
     pa_context* context_ = nullptr;
 };
 
-// Where a recording's samples come from: 16-bit frames of the default
-// recording source. The sound arrives on the capture's own thread, which only
-// queues it; every call here is made from the GUI thread.
+// Where a recording's samples come from: 16-bit frames of a recording source
+// of the sound server, or of what the synthesizer renders. The sound arrives
+// on another thread, which only queues it; every call here is made from the
+// GUI thread.
 class CaptureStream {
 public:
     virtual ~CaptureStream() = default;
@@ -81,7 +88,8 @@ public:
     // When frame 0 of the run was captured, on monotonicNs(); -1 while not
     // known (before the first sound arrives).
     virtual int64_t firstFrameNs() const = 0;
-    // The source or its server went away during the run.
+    // The source or its server went away during the run, or it lost sound
+    // on the way here.
     virtual bool lost() const = 0;
     // Ends the run; what has not been taken is dropped.
     virtual void stop() = 0;
@@ -91,11 +99,22 @@ enum class CaptureApi {
     Automatic,  // the sound server's client library, SDL where no server answers
     PulseAudio,
     Sdl,
+    Synthesizer,  // the synthesizer's own output, taken inside the program
 };
 
-// A capture through the sound server's client library, or null when no
-// server answers. `client` must outlive it.
-std::unique_ptr<CaptureStream> openPulseCapture(PulseClient& client);
+// A capture through the sound server's client library from its recording
+// source `source` (empty: its default source), or null when no server
+// answers or it has no such source. `client` must outlive it.
+std::unique_ptr<CaptureStream> openPulseCapture(PulseClient& client, const QString& source = QString());
+// A capture of what the synthesizer renders, sample for sample, through its
+// tap: 16-bit stereo at the synthesizer's rate. Frame 0 of a run is the first
+// frame rendered after start(), its time the moment that block was rendered.
+// Once the synthesizer's output has closed, the run goes on in silence, as
+// the synthesizer is silent; a synthesizer that stops rendering for
+// kTapStallMs with its output open, or a reader too slow for the tap's ring,
+// makes the capture lost().
+std::unique_ptr<CaptureStream> openTapCapture(std::shared_ptr<SoundTap> tap);
+constexpr int kTapStallMs = 2000;
 // A capture through SDL's default recording device (ALSA where no sound
 // server runs), or null when SDL has no audio driver.
 std::unique_ptr<CaptureStream> openSdlCapture(SdlAudio& sdl);

@@ -50,9 +50,9 @@ int64_t WaveDevice::length() const {
 
 // ---- recording --------------------------------------------------------------
 
-RecordingDevice::RecordingDevice(PulseClient& pulse, SdlAudio& sdl, QString scratchFolder, CaptureApi api)
-    : pulse_(pulse),
-      sdl_(sdl), scratchFolder_(std::move(scratchFolder)), api_(api) {}
+RecordingDevice::RecordingDevice(PulseClient& pulse, SdlAudio& sdl, QString scratchFolder, CaptureApi api,
+                                 CaptureSource source)
+    : pulse_(pulse), sdl_(sdl), scratchFolder_(std::move(scratchFolder)), api_(api), source_(std::move(source)) {}
 
 RecordingDevice::~RecordingDevice() {
     if (capture_) capture_->stop();
@@ -66,17 +66,24 @@ uint32_t RecordingDevice::open() {
 }
 
 uint32_t RecordingDevice::openCapture() {
-    // The default source: on a desktop the user picks it (the output's monitor
-    // records the synthesizer itself). The sound server's own client knows
-    // when each frame was captured; SDL serves where no server runs.
+    // The synthesizer's own output, when it is the source: taken inside the
+    // program, sample for sample. Else a source of the sound server: its own
+    // client knows when each frame was captured; SDL serves where no server
+    // runs, and captures from its default device.
     capture_.reset();
-    if (api_ != CaptureApi::Sdl) {
-        capture_ = openPulseCapture(pulse_);
-        if (capture_) api_ = CaptureApi::PulseAudio;
-    }
-    if (!capture_ && api_ != CaptureApi::PulseAudio) {
-        capture_ = openSdlCapture(sdl_);
-        if (capture_) api_ = CaptureApi::Sdl;
+    if (source_.tap) {
+        capture_ = openTapCapture(source_.tap);
+        if (capture_) api_ = CaptureApi::Synthesizer;
+    } else {
+        if (api_ != CaptureApi::Sdl) {
+            capture_ = openPulseCapture(pulse_, source_.serverSource);
+            if (capture_) api_ = CaptureApi::PulseAudio;
+        }
+        const bool sdlMay = source_.sdlServes && api_ != CaptureApi::PulseAudio && api_ != CaptureApi::Synthesizer;
+        if (!capture_ && sdlMay) {
+            capture_ = openSdlCapture(sdl_);
+            if (capture_) api_ = CaptureApi::Sdl;
+        }
     }
     if (!capture_) return WaveNoRecordingDevice;
     if (!capture_->prepare(format_)) {

@@ -66,8 +66,19 @@ public:
     TimeFormat timeFormat = TimeFormat::Milliseconds;
 };
 
-// A new recording from the default recording source into a WAVE scratch file
-// in `scratchFolder` (written as it comes, so memory stays small).
+// Where a new recording takes its sound from.
+struct CaptureSource {
+    // Set: what the synthesizer renders, taken from its tap.
+    std::shared_ptr<SoundTap> tap;
+    // Else this recording source of the sound server; empty: its default.
+    QString serverSource;
+    // Where no sound server answers, SDL's default recording device serves.
+    bool sdlServes = true;
+};
+
+// A new recording from a recording source (by default the sound server's
+// default source) into a WAVE scratch file in `scratchFolder` (written as it
+// comes, so memory stays small).
 //
 // A take holds the sound from "record" to "stop": as many frames as the clock
 // ran between the two commands. Sound captured before "record" is left out; a
@@ -77,7 +88,8 @@ public:
 // kShortTakeMs); what came is kept either way.
 class RecordingDevice final : public WaveDevice {
 public:
-    RecordingDevice(PulseClient& pulse, SdlAudio& sdl, QString scratchFolder, CaptureApi api = CaptureApi::Automatic);
+    RecordingDevice(PulseClient& pulse, SdlAudio& sdl, QString scratchFolder, CaptureApi api = CaptureApi::Automatic,
+                    CaptureSource source = {});
     ~RecordingDevice() override;
     // Opens the capture (not yet running) and the scratch file.
     uint32_t open();
@@ -92,7 +104,7 @@ public:
     QString mode() const override;
     bool service() override;
 
-    // Which library captures: PulseAudio or SDL.
+    // Which library captures: PulseAudio, SDL or the synthesizer's tap.
     CaptureApi api() const { return api_; }
     // Called from "stop" while it waits longer than a moment for the last of
     // the sound, with the milliseconds waited so far.
@@ -137,6 +149,7 @@ private:
     SdlAudio& sdl_;
     QString scratchFolder_;
     CaptureApi api_;
+    CaptureSource source_;
     WaveFormat format_;
     std::unique_ptr<CaptureStream> capture_;
     std::unique_ptr<QTemporaryFile> scratch_;

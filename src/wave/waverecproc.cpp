@@ -2,6 +2,7 @@
 #include "wave/waverecproc.h"
 
 #include <QRegularExpression>
+#include <cstdio>
 
 #include "base/dialogs.h"
 
@@ -44,8 +45,42 @@ uint32_t WaveRecProc::mciCommand(const QString& command) {
     return r;
 }
 
+void WaveRecProc::setSource(const WaveSource& source, std::shared_ptr<SoundTap> tap) {
+    source_ = source;
+    tap_ = std::move(tap);
+}
+
 void WaveRecProc::prepareRecording() {
-    if (api_ != CaptureApi::Sdl) pulse_.connectSoon();
+    if (api_ != CaptureApi::Sdl && !(source_.kind == WaveSource::Kind::Program && tap_)) pulse_.connectSoon();
+}
+
+CaptureSource WaveRecProc::captureSource() {
+    CaptureSource c;
+    switch (source_.kind) {
+        case WaveSource::Kind::Program:
+            if (tap_) {
+                c.tap = tap_;
+                break;
+            }
+            // A port with no synthesizer of its own: what it plays is heard
+            // through the default output, if at all.
+            c.serverSource = QStringLiteral("@DEFAULT_MONITOR@");
+            if (!monitorSaid_) {
+                monitorSaid_ = true;
+                std::fprintf(stderr,
+                             "vemo-piano: the MIDI output is not the built-in synthesizer: the wave recorder "
+                             "records the default output's monitor (@DEFAULT_MONITOR@)\n");
+            }
+            break;
+        case WaveSource::Kind::Input:
+            break;
+        case WaveSource::Kind::Named:
+            // A name means the sound server's source, nothing else.
+            c.serverSource = source_.name;
+            c.sdlServes = false;
+            break;
+    }
+    return c;
 }
 
 WaveDevice* WaveRecProc::device(const QString& alias) const {
@@ -121,7 +156,7 @@ uint32_t WaveRecProc::openCommand(const QString& rest) {
     if (const auto m = newRecording.match(rest); m.hasMatch()) {
         const QString alias = m.captured(1).toLower();
         if (devices_.count(alias)) return WaveAliasInUse;
-        auto d = std::make_unique<RecordingDevice>(pulse_, sdl_, scratchFolder_, api_);
+        auto d = std::make_unique<RecordingDevice>(pulse_, sdl_, scratchFolder_, api_, captureSource());
         d->timeFormat = TimeFormat::Milliseconds;
         d->setWaitNotice([this, alias](int64_t waitedMs) { emit stopWaiting(alias, waitedMs); });
         if (const uint32_t r = d->open()) return r;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "base/wavesource.h"
 #include "wave/wavedevice.h"
 
 class Dialogs;
@@ -38,6 +39,15 @@ public:
     uint32_t sendString(const QString& command, QString* answer = nullptr);
     static QString errorText(uint32_t code) { return waveErrorText(code); }
 
+    // Where new recordings take their sound from: the program's synthesizer
+    // through `tap` (where the port has none, as an external MIDI port, the
+    // default output's monitor "@DEFAULT_MONITOR@" instead, said once on
+    // standard error), the sound server's default source, or a source of
+    // it by name. Until set: the default source. Recordings already open
+    // keep theirs.
+    void setSource(const WaveSource& source, std::shared_ptr<SoundTap> tap);
+    const WaveSource& source() const { return source_; }
+
     // Gets the recording source ready (connects to the sound server in the
     // background), so that a later "record" starts at once.
     void prepareRecording();
@@ -56,12 +66,16 @@ signals:
 
 private:
     uint32_t openCommand(const QString& rest);
+    CaptureSource captureSource();
     uint32_t setCommand(WaveDevice& d, const QString& rest);
     void service();
 
     Dialogs& dialogs_;
     QString scratchFolder_;
     CaptureApi api_ = CaptureApi::Automatic;
+    WaveSource source_{WaveSource::Kind::Input, QString()};
+    std::shared_ptr<SoundTap> tap_;
+    bool monitorSaid_ = false;  // the notice that the monitor stands in for the synthesizer
     // Declared before the devices, so they stop after them.
     PulseClient pulse_;
     SdlAudio sdl_;

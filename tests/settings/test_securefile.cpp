@@ -160,7 +160,10 @@ TEST(SecureFile, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting) {
                "Periods=\r\n"
                "\r\n"
                "[MIDI IN]\r\n"
-               "Port=\r\n";
+               "Port=\r\n"
+               "\r\n"
+               "[WAVE]\r\n"
+               "Source=program\r\n";
     };
     TestFolders folders;
     const AppPaths paths = folders.paths();

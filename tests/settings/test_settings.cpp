@@ -47,7 +47,10 @@ const QByteArray kDefaultFile =
     "Periods=\n"
     "\n"
     "[MIDI IN]\n"
-    "Port=\n";
+    "Port=\n"
+    "\n"
+    "[WAVE]\n"
+    "Source=program\n";
 
 const uint8_t kDefaultSounds[kDrumPadCount] = {13, 14, 15, 8, 20, 22, 7, 1, 5, 9, 2, 11, 19, 43, 30, 42};
 
@@ -466,7 +469,10 @@ TEST(Settings, OtherSectionsKeysAndCommentsSurviveASave) {
         "last=line without end\r\n"
         "\r\n"
         "[MIDI IN]\r\n"
-        "Port=\r\n";
+        "Port=\r\n"
+        "\r\n"
+        "[WAVE]\r\n"
+        "Source=program\r\n";
     EXPECT_EQ(readBytes(cfg(folders)), expected);
 }
 
@@ -506,6 +512,61 @@ TEST(Settings, MidiInPortIsReadWithoutItsBlanks) {
         TestFolders folders;
         if (c.file) writeBytes(cfg(folders), c.file);
         EXPECT_EQ(loadMidiInPort(folders.paths()), QString::fromUtf8(c.port));
+    }
+}
+
+TEST(Settings, WaveSourceIsTheProgramUnlessInputOrASourceIsNamed) {
+    using Kind = WaveSource::Kind;
+    const struct {
+        const char* file;  // nullptr: no file
+        Kind kind;
+        const char* name;
+    } cases[] = {
+        {nullptr, Kind::Program, ""},
+        {"[MIDI IN]\nPort=\n", Kind::Program, ""},
+        {"[WAVE]\n", Kind::Program, ""},
+        {"[WAVE]\nSource=\n", Kind::Program, ""},
+        {"[WAVE]\nSource=   \n", Kind::Program, ""},
+        {"[WAVE]\nSource=program\n", Kind::Program, ""},
+        {"[wave]\nsource= PROGRAM \n", Kind::Program, ""},
+        {"[WAVE]\nSource=Input\n", Kind::Input, ""},
+        {"[WAVE]\nSource=  input\t\n", Kind::Input, ""},
+        {"[WAVE]\nSource=vemo_test.monitor\n", Kind::Named, "vemo_test.monitor"},
+        {"[WAVE]\nSource= alsa_input.usb-Focusrite_Scarlett_2i2-00.analog-stereo \n", Kind::Named,
+         "alsa_input.usb-Focusrite_Scarlett_2i2-00.analog-stereo"},
+        {"[WAVE]\nSource=@DEFAULT_MONITOR@\n", Kind::Named, "@DEFAULT_MONITOR@"},
+        // Near misses name a source: the sound server says whether it has one.
+        {"[WAVE]\nSource=programs\n", Kind::Named, "programs"},
+        {"[WAVE]\nSource=line input\n", Kind::Named, "line input"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        TestFolders folders;
+        if (c.file) writeBytes(cfg(folders), c.file);
+        const WaveSource source = loadWaveSource(folders.paths());
+        EXPECT_EQ(source.kind, c.kind);
+        EXPECT_EQ(source.name, QString::fromUtf8(c.name));
+    }
+}
+
+TEST(Settings, WaveSourceAsWrittenSurvivesTheSavesAtStartAndExit) {
+    const QByteArray lines[] = {"Source = Input \r\n", "Source=vemo_test.monitor\r\n", "Source=\r\n",
+                                "Source=PROGRAM\r\n"};
+    for (const QByteArray& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        TestFolders folders;
+        const QByteArray before = "[SETINGAN UTAMA]\r\nOktave=1\r\n\r\n[WAVE]\r\n" + line + "; mine\r\n";
+        writeBytes(cfg(folders), before);
+        const WaveSource loaded = loadWaveSource(folders.paths());
+        Started s = start(folders);
+        ASSERT_TRUE(save(folders, s));  // start-up
+        s.state.currentOctave = -1;
+        ASSERT_TRUE(save(folders, s));  // exit
+        const QByteArray after = readBytes(cfg(folders));
+        EXPECT_TRUE(after.contains("\r\n[WAVE]\r\n" + line + "; mine\r\n")) << after.toStdString();
+        EXPECT_EQ(after.count("[WAVE]"), 1);
+        EXPECT_EQ(after.count("Source"), 1);
+        EXPECT_EQ(loadWaveSource(folders.paths()), loaded);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "support/scripteddialogs.h"
 #include "support/testfolders.h"
 #include "app/windows/waverecorder.h"
+#include "soundserver.h"
 #include "wavefiles.h"
 #include "wavepanel.h"
 
@@ -61,52 +62,6 @@ std::vector<float> lastPart(const std::vector<float>& samples, double seconds) {
     if (samples.size() <= n) return samples;
     return std::vector<float>(samples.end() - static_cast<std::ptrdiff_t>(n), samples.end());
 }
-
-// Processes that only spin, two for each of the machine's cores.
-class BusyLoops {
-public:
-    BusyLoops() {
-        const int count = 2 * std::max(1, QThread::idealThreadCount());
-        for (int i = 0; i < count; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
-            if (p->waitForStarted(5000)) loops_.push_back(std::move(p));
-        }
-        QTest::qWait(300);  // the load has settled
-    }
-    ~BusyLoops() {
-        for (auto& p : loops_) {
-            p->kill();
-            p->waitForFinished(5000);
-        }
-    }
-    size_t count() const { return loops_.size(); }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> loops_;
-};
-
-// A sine tone that the test server itself plays into the null sink: no
-// player process that a busy machine could hold up. About 0.35 RMS.
-class ServerTone {
-public:
-    bool start(int frequency) {
-        QProcess pactl;
-        pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-sine"),
-                                              QStringLiteral("sink=vemo_null"),
-                                              QStringLiteral("frequency=%1").arg(frequency)});
-        if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0) return false;
-        module_ = QString::fromLatin1(pactl.readAllStandardOutput()).trimmed();
-        QTest::qWait(200);  // the tone reaches the monitor
-        return !module_.isEmpty();
-    }
-    ~ServerTone() {
-        if (!module_.isEmpty()) QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), module_});
-    }
-
-private:
-    QString module_;
-};
 
 // The test server's recording source held still, as a sound card that stops
 // delivering: the null sink, and with it its monitor, suspended. Running

@@ -2,7 +2,8 @@
 #pragma once
 
 // The "WAVE Recorder  " frame hosted as on the main window, with the test's
-// own folders and scripted dialogs.
+// own folders and scripted dialogs. It records the sound server's default
+// source ("input"): the test server's null sink's monitor.
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
@@ -26,6 +27,7 @@ protected:
         frame = new QGroupBox(QStringLiteral("WAVE Recorder  "), &window);
         toolkit::placeTwips(frame, 0, 6480, 4815, 735);
         take = std::make_unique<WaveTake>(dialogs, temp);
+        take->setSource(WaveSource{WaveSource::Kind::Input, QString()}, nullptr);
         rec = std::make_unique<WaveRecorder>(frame, *take);
         window.resize(toolkit::px(7815), toolkit::px(7275));
         window.show();
