@@ -88,6 +88,14 @@ InstanceLock::Outcome InstanceLock::acquire() {
     return Outcome::Unavailable;
 }
 
+bool InstanceLock::holdQuietly() {
+    if (lockPath_.isEmpty()) return true;  // no private folder: nothing to share it with
+    lock_ = std::make_unique<QLockFile>(lockPath_);
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) return true;
+    return lock_->error() != QLockFile::LockFailedError;
+}
+
 bool InstanceLock::listen() {
     sockaddr_un addr;
     if (!socketAddress(serverName_, addr)) return false;

@@ -26,6 +26,10 @@ public:
     // private folder or the lock could not be taken nor the first reached;
     // the program runs on its own.
     Outcome acquire();
+    // Takes the lock for a run without a window that changes the program's
+    // files (the command line's import): it does not listen, so a later start
+    // finds no one to raise and waits. False when another program holds it.
+    bool holdQuietly();
 
 signals:
     // A later start asked this program to show itself.

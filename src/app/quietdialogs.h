@@ -26,6 +26,9 @@ public:
     QString saveFileName(const QString& title, const QString& filter) override {
         return quiet_ ? QString() : shown_.saveFileName(title, filter);
     }
+    QString openFileName(const QString& title, const QString& filter, const QString& startFolder) override {
+        return quiet_ ? QString() : shown_.openFileName(title, filter, startFolder);
+    }
 
 private:
     Dialogs& shown_;

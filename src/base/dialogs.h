@@ -25,4 +25,13 @@ public:
     }
     // The same with no suggestion: the dialog's own start folder, no name.
     virtual QString saveFileName(const QString& title, const QString& filter) = 0;
+    // The existing file chosen to open, or an empty string when the user
+    // cancels. The dialog starts in `startFolder` (empty: its own choice). A
+    // seam without a dialog to show answers as a cancel.
+    virtual QString openFileName(const QString& title, const QString& filter, const QString& startFolder) {
+        Q_UNUSED(title);
+        Q_UNUSED(filter);
+        Q_UNUSED(startFolder);
+        return QString();
+    }
 };

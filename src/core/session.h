@@ -131,6 +131,9 @@ public:
     // and ON again on the new port.
     void chooseMidiOut(const QString& port);
     const QString& midiOutPort() const { return outChoice_.portName; }
+    // The whole "MIDI OUT" choice: the port, and the SoundFont and gain of the
+    // built-in synthesizer (which offline renders use whatever the port).
+    const MidiOutChoice& midiOutChoice() const { return outChoice_; }
     void setMidiInFactory(MidiInFactory make) { makeMidiIn_ = std::move(make); }
 
     // ---- the drum pads ----

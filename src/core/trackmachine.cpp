@@ -86,6 +86,13 @@ void TrackMachine::loadStoredMelodies() {
     MyRec::loadStoredMelodies(programFolder_, engine_.track1Melodies, engine_.track2Melodies);
 }
 
+void TrackMachine::replaceMelody(int track, int slot, MyRec::Melody melody) {
+    if (slot < 0 || slot >= MyRec::kSlotCount) return;
+    if (isPlaying(track) && selectedSlot(track) == slot) stopPlaying(track);
+    engine_.trackMelodies(track)[static_cast<size_t>(slot)] = std::move(melody);
+    emit changed();
+}
+
 bool TrackMachine::selectSlot(int track, int slot) {
     if (slot < 0 || slot >= MyRec::kSlotCount || isPlaying(track)) return false;
     if (slot_[index(track)] != slot) {

@@ -47,6 +47,10 @@ class TrackMachine : public QObject {
 
     // Start-up: the melodies stored in the program folder.
     void loadStoredMelodies();
+    // A melody imported into a slot (its file already written): the slot
+    // holds it at once. A track that plays that slot stops first, as its
+    // player would walk the old melody's events.
+    void replaceMelody(int track, int slot, MyRec::Melody melody);
     // The clock the three timers keep time by (the steady clock unless a test
     // gives its own).
     void setClock(const MyRec::MonotonicClock& clock);

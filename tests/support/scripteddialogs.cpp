@@ -24,6 +24,14 @@ QString ScriptedDialogs::saveFileName(const QString&, const QString& filter, con
     return p;
 }
 
+QString ScriptedDialogs::openFileName(const QString&, const QString& filter, const QString&) {
+    openFilters << filter;
+    if (openPaths.empty()) return QString();
+    QString p = openPaths.front();
+    openPaths.pop_front();
+    return p;
+}
+
 QStringList ScriptedDialogs::texts() const {
     QStringList out;
     for (const auto& s : shown) out << s.text;

@@ -23,9 +23,12 @@ public:
     MsgResult messageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) override;
     QString saveFileName(const QString& title, const QString& filter, const QString& suggestedPath) override;
     QString saveFileName(const QString& title, const QString& filter) override;
+    // The next scripted path (as the user would pick it), or a cancel.
+    QString openFileName(const QString& title, const QString& filter, const QString& startFolder) override;
 
     void answer(MsgResult r) { answers.push_back(r); }
     void answerSave(const QString& path) { savePaths.push_back(path); }
+    void answerOpen(const QString& path) { openPaths.push_back(path); }
     QStringList texts() const;
 
     // Called as each message box shows, before it is answered.
@@ -37,4 +40,6 @@ public:
     QStringList saveFilters;
     // The path each save dialog suggested (empty: none).
     QStringList saveSuggestions;
+    std::deque<QString> openPaths;
+    QStringList openFilters;
 };

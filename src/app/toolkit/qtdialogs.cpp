@@ -41,6 +41,14 @@ QString QtDialogs::saveFileName(const QString& title, const QString& filter, con
     return dlg.selectedFiles().constFirst();
 }
 
+QString QtDialogs::openFileName(const QString& title, const QString& filter, const QString& startFolder) {
+    QFileDialog dlg(parent_, title, startFolder, filter);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
 QString QtDialogs::saveFileName(const QString& title, const QString& filter) {
     return saveFileName(title, filter, QString());
 }

@@ -16,6 +16,7 @@ public:
     MsgResult messageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) override;
     QString saveFileName(const QString& title, const QString& filter, const QString& suggestedPath) override;
     QString saveFileName(const QString& title, const QString& filter) override;
+    QString openFileName(const QString& title, const QString& filter, const QString& startFolder) override;
 
 private:
     QWidget* parent_;
