@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 
 #include "base/atomicfile.h"
@@ -33,6 +34,27 @@ std::optional<T> refuse(QString* error, const QString& why) {
 
 QString emptySlot(const SlotRef& slot) {
     return slot.name() + QStringLiteral(" holds no melody");
+}
+
+// When a render releases what still sounds. Keys played with reverb send no
+// note-off, so a melody recorded so ends on notes that are never released:
+// looping, they ring on into the next round. One loop rendered lets such
+// notes ring this long after the last step, as a player holding the last
+// chord would, before the release tail. Drum notes end by themselves.
+constexpr int64_t kUnreleasedRingMs = 2000;
+
+int64_t releaseTime(const MyRec::Schedule& schedule) {
+    std::bitset<16 * 128> held;
+    for (const TimedMessage& m : schedule.messages) {
+        const uint32_t kind = m.message & 0xF0u;
+        const uint32_t channel = m.message & 0x0Fu;
+        const size_t key = channel * 128 + ((m.message >> 8) & 0x7Fu);
+        const bool velocity = ((m.message >> 16) & 0x7Fu) != 0;
+        if (channel == 9) continue;
+        if (kind == 0x90 && velocity) held.set(key);
+        if (kind == 0x80 || (kind == 0x90 && !velocity)) held.reset(key);
+    }
+    return held.any() ? schedule.loopMs + kUnreleasedRingMs : schedule.loopMs;
 }
 
 }  // namespace
@@ -245,7 +267,7 @@ RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSet
         return out;
     }
     const RenderResult result = renderOffline(
-        schedule.messages, schedule.loopMs, settings,
+        schedule.messages, releaseTime(schedule), settings,
         [&writer](const int16_t* frames, int count) { return writer.write(frames, count); },
         [&](double done) {
             if (progress) progress(done);

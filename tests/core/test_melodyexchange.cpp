@@ -270,6 +270,29 @@ TEST_F(Exchange, ARenderedMelodySoundsWhereItsNotesAreAtTheTempoGiven) {
     }
 }
 
+TEST_F(Exchange, NotesTheMelodyNeverReleasesRingOnAfterItsLastStepBeforeTheTail) {
+    const RenderSettings settings = exchange::renderSettingsFor(MidiOutChoice{});
+    // Played with reverb: no note-offs, the last note struck on the last step
+    // (tick 5, 0.5 s). An organ holds its level as long as the key is down.
+    const MyRec::Melody withReverb = melody({event(0xC2, 19, 0), event(0x92, 60, 2), event(0x92, 64, 5)});
+    // The same with its note-offs: released where the melody says.
+    const MyRec::Melody released =
+        melody({event(0xC2, 19, 0), event(0x92, 60, 2), event(0x82, 60, 4), event(0x92, 64, 4), event(0x82, 64, 5)});
+    const QString ringing = file(QStringLiteral("ringing.wav"));
+    const QString ended = file(QStringLiteral("ended.wav"));
+    ASSERT_EQ(exchange::renderToWave({{{1, 0}, withReverb, 100}}, settings, ringing).kind,
+              exchange::RenderOutcome::Kind::Done);
+    ASSERT_EQ(exchange::renderToWave({{{1, 0}, released, 100}}, settings, ended).kind,
+              exchange::RenderOutcome::Kind::Done);
+    const WaveFile r = readWave(ringing);
+    const WaveFile e = readWave(ended);
+    ASSERT_TRUE(r.ok && e.ok);
+    // The last note still sounds at full level two seconds after it was struck...
+    EXPECT_GT(rms(r, 2000, 2400), 0.5 * rms(r, 700, 1100)) << "the last note was cut at the loop's end";
+    // ...while the melody with its note-offs has died away by then.
+    EXPECT_LT(rms(e, 2000, 2400), 0.1 * rms(e, 300, 400));
+}
+
 TEST_F(Exchange, BothTracksRenderTogetherEachAtItsOwnTempo) {
     const RenderSettings settings = exchange::renderSettingsFor(MidiOutChoice{});
     const MyRec::Melody early = melody({event(0xC2, 0, 0), event(0x92, 72, 2), event(0x82, 72, 4)});
