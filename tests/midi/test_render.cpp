@@ -17,29 +17,19 @@
 #include "midi/offlinerender.h"
 #include "recorder/melodyschedule.h"
 #include "support/audiocheck.h"
+#include "support/melodies.h"
 #include "wave/wavefiles.h"
 #include "wave/wavewriter.h"
 
 using MyRec::Melody;
 using MyRec::MelodyEvent;
 
+using testmelody::ev;
+using testmelody::melodyOf;
+
 namespace {
 
 constexpr int kRate = 44100;
-
-constexpr MelodyEvent ev(uint32_t status, uint32_t data1, uint32_t tick) {
-    return static_cast<MelodyEvent>(status + data1 * 256u + tick * 65536u);
-}
-
-Melody melodyOf(std::vector<MelodyEvent> events, uint8_t pianoVel = 100, uint8_t drumVel = 100) {
-    Melody m;
-    m.signature = {'R', 'R', 'R', 'R'};
-    m.pianoVel = pianoVel;
-    m.drumVel = drumVel;
-    m.events = std::move(events);
-    m.events.push_back(0);
-    return m;
-}
 
 // What the render must hold: a note struck at `seconds`, at `hz` (0 for a drum).
 struct Note {

@@ -11,27 +11,17 @@
 #include "recorder/mathhelper.h"
 #include "recorder/myrec.h"
 #include "recorder/tickclock.h"
+#include "support/melodies.h"
 
 using namespace std::chrono_literals;
 using MyRec::Engine;
 using MyRec::Melody;
 using MyRec::MelodyEvent;
 
+using testmelody::ev;
+using testmelody::melodyOf;
+
 namespace {
-
-constexpr MelodyEvent ev(uint32_t status, uint32_t data1, uint32_t tick) {
-    return static_cast<MelodyEvent>(status + data1 * 256u + tick * 65536u);
-}
-
-Melody melodyOf(std::vector<MelodyEvent> events, uint8_t pianoVel = 100, uint8_t drumVel = 90) {
-    Melody m;
-    m.signature = {'R', 'R', 'R', 'R'};
-    m.pianoVel = pianoVel;
-    m.drumVel = drumVel;
-    m.events = std::move(events);
-    m.events.push_back(0);
-    return m;
-}
 
 struct EngineFixture : ::testing::Test {
     AppState state;

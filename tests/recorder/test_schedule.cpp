@@ -6,28 +6,18 @@
 #include <vector>
 
 #include "recorder/melodyschedule.h"
+#include "support/melodies.h"
 
 using MyRec::Melody;
 using MyRec::MelodyEvent;
 
-namespace {
+using testmelody::ev;
+using testmelody::melodyOf;
 
-constexpr MelodyEvent ev(uint32_t status, uint32_t data1, uint32_t tick) {
-    return static_cast<MelodyEvent>(status + data1 * 256u + tick * 65536u);
-}
+namespace {
 
 constexpr MidiShortMessage msg(uint32_t status, uint32_t data1, uint32_t data2) {
     return status + data1 * 256u + data2 * 65536u;
-}
-
-Melody melodyOf(std::vector<MelodyEvent> events, uint8_t pianoVel = 100, uint8_t drumVel = 90) {
-    Melody m;
-    m.signature = {'R', 'R', 'R', 'R'};
-    m.pianoVel = pianoVel;
-    m.drumVel = drumVel;
-    m.events = std::move(events);
-    m.events.push_back(0);
-    return m;
 }
 
 TEST(PlaybackSchedule, EventsComeAtTheirStepWithTheMelodysVelocities) {

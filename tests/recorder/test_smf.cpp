@@ -18,27 +18,16 @@
 #include "recorder/melodyfile.h"
 #include "recorder/myrec.h"
 #include "recorder/smf.h"
+#include "support/melodies.h"
 #include "support/testfolders.h"
 
 using MyRec::Melody;
 using MyRec::MelodyEvent;
 
+using testmelody::ev;
+using testmelody::melodyOf;
+
 namespace {
-
-MelodyEvent ev(uint32_t status, uint32_t data1, uint32_t tick) {
-    return static_cast<MelodyEvent>(status | (data1 << 8) | (tick << 16));
-}
-
-Melody melody(std::vector<MelodyEvent> events, uint8_t pianoVel, uint8_t drumVel) {
-    Melody m;
-    std::copy(MyRec::kSignature.begin(), MyRec::kSignature.end(), m.signature.begin());
-    std::copy(MyRec::kTitle.begin(), MyRec::kTitle.end(), m.title.begin());
-    m.pianoVel = pianoVel;
-    m.drumVel = drumVel;
-    m.events = std::move(events);
-    m.events.push_back(0);
-    return m;
-}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -100,24 +89,24 @@ struct GoldenCase {
 
 TEST(SmfExport, WritesTheExactBytesOfSmallMelodies) {
     const GoldenCase cases[] = {
-        {"only the program change", melody({ev(0xC2, 26, 0)}, 100, 90), 100,
+        {"only the program change", melodyOf({ev(0xC2, 26, 0)}, 100, 90), 100,
          "4d546864 00000006 0001 0002 0078"
          "4d54726b 00000017 00ff0305 5069616e6f 00ff5103 07a120 00c21a 00ff2f00"
          "4d54726b 0000000d 00ff0305 4472756d73 00ff2f00"},
         {"piano and drums with a note-off, tempo 50",
-         melody({ev(0xC2, 0, 0), ev(0x92, 60, 0), ev(0x99, 36, 1), ev(0x82, 60, 3), ev(0x92, 64, 200)}, 100,
+         melodyOf({ev(0xC2, 0, 0), ev(0x92, 60, 0), ev(0x99, 36, 1), ev(0x82, 60, 3), ev(0x92, 64, 200)}, 100,
                 90),
          50,
          "4d546864 00000006 0001 0002 0078"
          "4d54726b 00000024 00ff0305 5069616e6f 00ff5103 03d090 00c200 00923c64 48823c64 a478924064 00ff2f00"
          "4d54726b 00000012 00ff0305 4472756d73 1899245a a528ff2f00"},
         {"track 2's notes without note-offs, tempo 200",
-         melody({ev(0xC4, 5, 0), ev(0x94, 48, 2), ev(0x94, 50, 2)}, 127, 1), 200,
+         melodyOf({ev(0xC4, 5, 0), ev(0x94, 48, 2), ev(0x94, 50, 2)}, 127, 1), 200,
          "4d546864 00000006 0001 0002 0078"
          "4d54726b 0000001f 00ff0305 5069616e6f 00ff5103 0f4240 00c405 3094307f 0094327f 00ff2f00"
          "4d54726b 0000000d 00ff0305 4472756d73 30ff2f00"},
         {"a tick below the one before goes out with it, as the player sends it",
-         melody({ev(0xC2, 0, 0), ev(0x92, 60, 5), ev(0x92, 62, 3)}, 64, 64), 100,
+         melodyOf({ev(0xC2, 0, 0), ev(0x92, 60, 5), ev(0x92, 62, 3)}, 64, 64), 100,
          "4d546864 00000006 0001 0002 0078"
          "4d54726b 0000001f 00ff0305 5069616e6f 00ff5103 07a120 00c200 78923c40 00923e40 00ff2f00"
          "4d54726b 0000000d 00ff0305 4472756d73 78ff2f00"},
@@ -129,7 +118,7 @@ TEST(SmfExport, WritesTheExactBytesOfSmallMelodies) {
 }
 
 TEST(SmfExport, GivesNothingForASlotWithoutARecording) {
-    Melody empty = melody({ev(0xC2, 0, 0), ev(0x92, 60, 1)}, 64, 64);
+    Melody empty = melodyOf({ev(0xC2, 0, 0), ev(0x92, 60, 1)}, 64, 64);
     empty.signature = {'R', 'R', 'R', 'X'};
     EXPECT_TRUE(MyRec::smfFromMelody(empty, 100).isEmpty());
     EXPECT_TRUE(MyRec::smfFromMelody(Melody{}, 100).isEmpty());
@@ -139,7 +128,7 @@ TEST(SmfExport, MidoReadsTheTempoTracksNotesAndTimes) {
     TestFolders folders;
     // Tick-0 notes behind the program change, a note-off, drums, a control
     // change, two events in one tick.
-    const Melody m = melody({ev(0xC4, 19, 0), ev(0x94, 60, 0), ev(0x99, 36, 0), ev(0xB4, 7, 4),
+    const Melody m = melodyOf({ev(0xC4, 19, 0), ev(0x94, 60, 0), ev(0x99, 36, 0), ev(0xB4, 7, 4),
                              ev(0x84, 60, 5), ev(0x94, 62, 12), ev(0x99, 38, 12), ev(0x94, 64, 30)},
                             101, 77);
     const QString path = folders.file(QStringLiteral("export.mid"));
@@ -241,7 +230,7 @@ TEST(SmfImport, ReadsFilesWrittenByMido) {
         QString error;
         const auto imported = importFile(path, c.track, &error);
         ASSERT_TRUE(imported) << error.toStdString();
-        EXPECT_EQ(imported->melody, melody(c.events, c.pianoVel, c.drumVel));
+        EXPECT_EQ(imported->melody, melodyOf(c.events, c.pianoVel, c.drumVel));
         EXPECT_EQ(imported->notes, c.notes);
     }
     // mido wrote the repeated note-ons of the type 0 file with running status:
