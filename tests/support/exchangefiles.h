@@ -11,25 +11,16 @@
 #include <tuple>
 
 #include "recorder/melody.h"
+#include "support/melodies.h"
 
 namespace testfiles {
 
-constexpr MyRec::MelodyEvent event(uint32_t status, uint32_t data1, uint32_t tick) {
-    return static_cast<MyRec::MelodyEvent>(status + data1 * 256u + tick * 65536u);
-}
+inline constexpr auto event = testmelody::ev;
 
-// A recorded melody as the recorder stores it: the program change at tick 0,
-// then the events and the end mark.
+// A recorded melody as the recorder stores it, with these tests' velocities.
 inline MyRec::Melody melody(std::initializer_list<MyRec::MelodyEvent> events, uint8_t pianoVel = 90,
                             uint8_t drumVel = 70) {
-    MyRec::Melody m;
-    std::copy(MyRec::kSignature.begin(), MyRec::kSignature.end(), m.signature.begin());
-    std::copy(MyRec::kTitle.begin(), MyRec::kTitle.end(), m.title.begin());
-    m.pianoVel = pianoVel;
-    m.drumVel = drumVel;
-    m.events = events;
-    m.events.push_back(0);
-    return m;
+    return testmelody::melodyOf(events, pianoVel, drumVel);
 }
 
 // Track 1: Acoustic Grand Piano, middle C struck at 0.3 s and released at
