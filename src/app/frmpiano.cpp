@@ -5,13 +5,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -21,11 +18,11 @@
 #include "app/input/glide.h"
 #include "app/input/keyinput.h"
 #include "app/toolkit/toolkit.h"
-#include "core/melodyexchange.h"
 #include "midi/midiports.h"
 #include "base/dialogs.h"
 #include "app/windows/frmkey.h"
 #include "app/windows/frmtone.h"
+#include "app/windows/melodymenus.h"
 #include "app/windows/autoplayer.h"
 #include "app/windows/waverecorder.h"
 
@@ -101,6 +98,7 @@ frmpiano::frmpiano(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort
 }
 
 frmpiano::~frmpiano() {
+    melodyMenus.reset();  // a render still running ends before the session goes
     qApp->removeEventFilter(this);
     qApp->removeEventFilter(keyInput_);
     qApp->removeEventFilter(glide_);
@@ -190,7 +188,8 @@ void frmpiano::buildControls() {
     // The MIDI ports, found afresh each time the submenu opens.
     mnuPorts = mnuPop->addMenu(QStringLiteral("MIDI Ports"));
     connect(mnuPorts, &QMenu::aboutToShow, this, &frmpiano::fillPortsMenu);
-    buildExchangeMenus();
+    melodyMenus = std::make_unique<MelodyMenus>(this, *session_, dialogs_);
+    melodyMenus->addTo(mnuPop);
 
     // Handlers run when a value really changes, from the user or from code.
     connect(chkStatus, &QPushButton::toggled, this, [this] { chkStatus_Click(); });
@@ -559,251 +558,6 @@ void frmpiano::mnuPopup_Click(int index) {
             (new frmAbout(this, paths()))->show();
             break;
         default:
-            break;
-    }
-}
-
-// ---- melodies out to files and in from them ----
-
-namespace {
-
-const QString kErrorTitle = QStringLiteral("ERROR!");
-
-// "Track 1 Mel 3": a file name that says where the melody came from.
-QString fileStem(const exchange::SlotRef& slot) {
-    return QStringLiteral("Track %1 Mel %2").arg(slot.track).arg(slot.slot + 1);
-}
-
-QString menuText(const exchange::SlotRef& slot) {
-    return QStringLiteral("Track %1: Mel %2").arg(slot.track).arg(slot.slot + 1);
-}
-
-// The ten slots; `enabled` decides which may be picked. A pick runs once the
-// menu has closed, as it asks questions.
-void addSlotActions(QMenu* menu, QObject* context,
-                    const std::function<bool(const exchange::SlotRef&)>& enabled,
-                    const std::function<void(const exchange::SlotRef&)>& pick) {
-    for (int track = 1; track <= 2; ++track) {
-        if (track == 2) menu->addSeparator();
-        for (int slot = 0; slot < MyRec::kSlotCount; ++slot) {
-            const exchange::SlotRef ref{track, slot};
-            QAction* a = menu->addAction(menuText(ref));
-            a->setEnabled(enabled(ref));
-            QObject::connect(a, &QAction::triggered, context, [context, pick, ref] {
-                QTimer::singleShot(0, context, [pick, ref] { pick(ref); });
-            });
-        }
-    }
-}
-
-// Asks for the file to write, with `extension` put on a bare name, and asks
-// before replacing one. Empty when the user cancels.
-QString askSavePath(Dialogs& dialogs, const QString& title, const QString& filter, QString suggestion,
-                    const QString& extension) {
-    for (;;) {
-        QString path = dialogs.saveFileName(title, filter, suggestion);
-        if (path.isEmpty()) return QString();
-        const QFileInfo fi(path);
-        if (fi.suffix().isEmpty() && !fi.fileName().isEmpty()) {
-            if (!path.endsWith(QLatin1Char('.'))) path += QLatin1Char('.');
-            path += extension;
-        }
-        const QFileInfo chosen(path);
-        if (chosen.exists()) {
-            const QString question =
-                QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(chosen.fileName());
-            if (dialogs.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QString()) !=
-                MsgResult::Yes) {
-                suggestion = path;
-                continue;
-            }
-        }
-        return path;
-    }
-}
-
-}  // namespace
-
-void frmpiano::buildExchangeMenus() {
-    mnuPop->addSeparator();
-    mnuExport = mnuPop->addMenu(QStringLiteral("Export Melody…"));
-    mnuImport = mnuPop->addMenu(QStringLiteral("Import Melody…"));
-    mnuRender = mnuPop->addMenu(QStringLiteral("Render Melody To Wave…"));
-    connect(mnuExport, &QMenu::aboutToShow, this, &frmpiano::fillExportMenu);
-    connect(mnuImport, &QMenu::aboutToShow, this, &frmpiano::fillImportMenu);
-    connect(mnuRender, &QMenu::aboutToShow, this, &frmpiano::fillRenderMenu);
-}
-
-void frmpiano::fillExportMenu() {
-    mnuExport->clear();
-    addSlotActions(
-        mnuExport, this,
-        [this](const exchange::SlotRef& s) {
-            return session_->tracks().engine().trackMelodies(s.track)[s.slot].hasRecording();
-        },
-        [this](const exchange::SlotRef& s) { exportMelody(s); });
-}
-
-void frmpiano::fillImportMenu() {
-    mnuImport->clear();
-    addSlotActions(
-        mnuImport, this,
-        [this](const exchange::SlotRef& s) { return !session_->tracks().isRecording(s.track); },
-        [this](const exchange::SlotRef& s) { importMelody(s); });
-}
-
-void frmpiano::fillRenderMenu() {
-    mnuRender->clear();
-    TrackMachine& tracks = session_->tracks();
-    const bool idle = !rendering();
-    auto filled = [&tracks](const exchange::SlotRef& s) {
-        return tracks.engine().trackMelodies(s.track)[s.slot].hasRecording();
-    };
-    addSlotActions(
-        mnuRender, this, [idle, filled](const exchange::SlotRef& s) { return idle && filled(s); },
-        [this](const exchange::SlotRef& s) { renderMelody({s}); });
-    mnuRender->addSeparator();
-    const exchange::SlotRef first{1, tracks.selectedSlot(1)};
-    const exchange::SlotRef second{2, tracks.selectedSlot(2)};
-    QAction* both =
-        mnuRender->addAction(QStringLiteral("Both tracks (%1 + %2)").arg(menuText(first), menuText(second)));
-    both->setEnabled(idle && filled(first) && filled(second));
-    connect(both, &QAction::triggered, this, [this, first, second] {
-        QTimer::singleShot(0, this, [this, first, second] { renderMelody({first, second}); });
-    });
-}
-
-void frmpiano::exportMelody(const exchange::SlotRef& slot) {
-    const MyRec::Melody& melody = session_->tracks().engine().trackMelodies(slot.track)[slot.slot];
-    if (!melody.hasRecording()) {
-        dialogs_.messageBox(slot.name() + QStringLiteral(" holds no melody."), MsgIcon::Information,
-                            MsgButtons::Ok, kErrorTitle);
-        return;
-    }
-    const QString folder = lastExchangeFolder_.isEmpty() ? QDir::homePath() : lastExchangeFolder_;
-    const QString path = askSavePath(
-        dialogs_, QStringLiteral("Export Melody"), QStringLiteral("MIDI File (*.mid)"),
-        folder + QLatin1Char('/') + fileStem(slot) + QStringLiteral(".mid"), QStringLiteral("mid"));
-    if (path.isEmpty()) return;
-    lastExchangeFolder_ = QFileInfo(path).absolutePath();
-    const exchange::ExportResult r =
-        exchange::exportMidi(melody, slot, session_->tracks().tempo(slot.track), path);
-    if (!r.ok) {
-        dialogs_.messageBox(r.error + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, kErrorTitle);
-        return;
-    }
-    dialogs_.messageBox(QStringLiteral("%1 was exported to %2 (%3).")
-                            .arg(slot.name(), QFileInfo(path).fileName(), exchange::describe(r.size)),
-                        MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
-}
-
-void frmpiano::importMelody(const exchange::SlotRef& slot) {
-    TrackMachine& tracks = session_->tracks();
-    const QString folder = lastExchangeFolder_.isEmpty() ? QDir::homePath() : lastExchangeFolder_;
-    const QString path =
-        dialogs_.openFileName(QStringLiteral("Import Melody"),
-                              QStringLiteral("MIDI Files (*.mid *.midi *.smf *.kar);;All Files (*)"), folder);
-    if (path.isEmpty()) return;
-    lastExchangeFolder_ = QFileInfo(path).absolutePath();
-    const QString name = QFileInfo(path).fileName();
-    if (tracks.engine().trackMelodies(slot.track)[slot.slot].hasRecording()) {
-        const QString question =
-            QStringLiteral("%1 holds a melody.\nDo you want to replace it with %2?").arg(slot.name(), name);
-        if (dialogs_.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QString()) != MsgResult::Yes)
-            return;
-    }
-    const AppState& s = state();
-    exchange::ImportResult r =
-        exchange::importMidi(path, slot, tracks.programFolder(), s.pianoVelocity, s.drumVelocity);
-    if (!r.melody) {
-        dialogs_.messageBox(r.error + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, kErrorTitle);
-        return;
-    }
-    tracks.replaceMelody(slot.track, slot.slot, std::move(*r.melody));
-    QString text = QStringLiteral("%1 now holds %2 (%3).").arg(slot.name(), name, exchange::describe(r.size));
-    for (const QString& note : r.notes) text += QLatin1Char('\n') + note;
-    dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
-}
-
-bool frmpiano::rendering() const {
-    return renderJob_ && renderJob_->running();
-}
-
-void frmpiano::renderMelody(const std::vector<exchange::SlotRef>& chosen) {
-    if (rendering() || chosen.empty()) return;
-    TrackMachine& tracks = session_->tracks();
-    std::vector<exchange::RenderPart> parts;
-    QStringList names, stems;
-    for (const exchange::SlotRef& slot : chosen) {
-        const MyRec::Melody& melody = tracks.engine().trackMelodies(slot.track)[slot.slot];
-        if (!melody.hasRecording()) {
-            dialogs_.messageBox(slot.name() + QStringLiteral(" holds no melody."), MsgIcon::Information,
-                                MsgButtons::Ok, kErrorTitle);
-            return;
-        }
-        // The tempo bar as it stands now.
-        parts.push_back({slot, melody, tracks.tempo(slot.track)});
-        names << slot.name();
-        stems << fileStem(slot);
-    }
-    const RenderSettings settings = exchange::renderSettingsFor(session_->midiOutChoice());
-    if (const QString problem = exchange::soundFontProblem(settings); !problem.isEmpty()) {
-        dialogs_.messageBox(problem + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, kErrorTitle);
-        return;
-    }
-    const QString folder = lastExchangeFolder_.isEmpty() ? QDir::homePath() : lastExchangeFolder_;
-    const QString path =
-        askSavePath(dialogs_, QStringLiteral("Render Melody To Wave"), QStringLiteral("Wave File (*.wav)"),
-                    folder + QLatin1Char('/') + stems.join(QStringLiteral(" + ")) + QStringLiteral(".wav"),
-                    QStringLiteral("wav"));
-    if (path.isEmpty()) return;
-    lastExchangeFolder_ = QFileInfo(path).absolutePath();
-
-    renderJob_ = std::make_unique<exchange::RenderJob>(std::move(parts), settings, path);
-    delete renderProgress;
-    // Not modal: the piano plays on while the render runs.
-    renderProgress =
-        new QProgressDialog(QStringLiteral("Rendering %1 to %2…")
-                                .arg(names.join(QStringLiteral(" + ")), QFileInfo(path).fileName()),
-                            QStringLiteral("Cancel"), 0, 1000, this);
-    renderProgress->setWindowTitle(QStringLiteral("Render Melody To Wave"));
-    renderProgress->setAutoClose(false);
-    renderProgress->setAutoReset(false);
-    renderProgress->setMinimumDuration(300);  // a short render finishes before it shows
-    renderProgress->setValue(0);
-    exchange::RenderJob* job = renderJob_.get();
-    connect(renderProgress, &QProgressDialog::canceled, job, &exchange::RenderJob::cancel);
-    connect(job, &exchange::RenderJob::progressed, renderProgress,
-            [this](double done) { renderProgress->setValue(static_cast<int>(done * 1000)); });
-    connect(job, &exchange::RenderJob::finished, this, &frmpiano::renderEnded);
-    job->start();
-}
-
-void frmpiano::renderEnded() {
-    exchange::RenderJob* job = renderJob_.release();
-    if (!job) return;
-    job->deleteLater();
-    if (renderProgress) {
-        renderProgress->hide();
-        renderProgress->deleteLater();
-        renderProgress = nullptr;
-    }
-    const exchange::RenderOutcome& r = job->outcome();
-    QStringList names;
-    for (const exchange::RenderPart& p : job->parts()) names << p.slot.name();
-    switch (r.kind) {
-        case exchange::RenderOutcome::Kind::Done:
-            dialogs_.messageBox(QStringLiteral("%1 was rendered to %2 (%3 s of sound in %4 s).")
-                                    .arg(names.join(QStringLiteral(" + ")), QFileInfo(job->path()).fileName())
-                                    .arg(r.soundSeconds, 0, 'f', 1)
-                                    .arg(r.wallSeconds, 0, 'f', 1),
-                                MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
-            break;
-        case exchange::RenderOutcome::Kind::Cancelled:
-            break;  // the user knows: nothing was written
-        case exchange::RenderOutcome::Kind::Failed:
-            dialogs_.messageBox(r.error + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok,
-                                kErrorTitle);
             break;
     }
 }

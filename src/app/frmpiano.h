@@ -19,11 +19,7 @@ class QMenu;
 class QLabel;
 class QPushButton;
 class QScrollBar;
-class QProgressDialog;
-namespace exchange {
-struct SlotRef;
-class RenderJob;
-}  // namespace exchange
+class MelodyMenus;
 
 // The main window: drum pads, piano keys, the power switch and every control
 // panel. It builds the controls, hands what the user does to the session and
@@ -134,21 +130,8 @@ public:
     QMenu* mnuPop;
     QMenu* mnuPorts = nullptr;  // "MIDI Ports", below the menu's own items
     std::array<QAction*, 4> mnuPopup{};
-    // After "MIDI Ports": a melody out to a MIDI file, in from one, out to a
-    // WAVE file; each lists the slots (filled when it opens).
-    QMenu* mnuExport = nullptr;
-    QMenu* mnuImport = nullptr;
-    QMenu* mnuRender = nullptr;
-    // Shows while a render runs longer than a moment; Cancel stops it.
-    QProgressDialog* renderProgress = nullptr;
-
-    // The menus' work, once a slot is picked: the file is asked for, the
-    // result or the error shown in a message box.
-    void exportMelody(const exchange::SlotRef& slot);
-    void importMelody(const exchange::SlotRef& slot);
-    // One slot, or both tracks' together.
-    void renderMelody(const std::vector<exchange::SlotRef>& chosen);
-    bool rendering() const;
+    // After "MIDI Ports": melodies out to files and in from them.
+    std::unique_ptr<MelodyMenus> melodyMenus;
 
 signals:
     // The program has shut down; nothing runs after this.
@@ -173,16 +156,9 @@ private:
     void runShortcut(ShortcutAction action);
     void fillPortsMenu();
     bool opensPopupMenu(const QWidget* w) const;
-    void buildExchangeMenus();
-    void fillExportMenu();
-    void fillImportMenu();
-    void fillRenderMenu();
-    void renderEnded();
 
     std::unique_ptr<Session> session_;
     Dialogs& dialogs_;
     KeyInput* keyInput_ = nullptr;
     Glide* glide_ = nullptr;
-    std::unique_ptr<exchange::RenderJob> renderJob_;
-    QString lastExchangeFolder_;  // where the last melody file went or came from
 };

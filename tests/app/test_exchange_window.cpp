@@ -9,6 +9,7 @@
 
 #include "../wave/wavefiles.h"
 #include "app/windows/autoplayer.h"
+#include "app/windows/melodymenus.h"
 #include "core/melodyexchange.h"
 #include "recorder/melodyfile.h"
 #include "recorder/smf.h"
@@ -51,7 +52,7 @@ class ExchangeMenu : public MainWindowFixture {
         QTest::qWait(20);
     }
     void waitWhileRendering(int ms) {
-        for (int i = 0; i < ms / 20 && window->rendering(); ++i) QTest::qWait(20);
+        for (int i = 0; i < ms / 20 && window->melodyMenus->rendering(); ++i) QTest::qWait(20);
     }
 };
 
@@ -78,7 +79,9 @@ TEST_F(ExchangeMenu, EachItemListsTheTenSlotsAndOffersOnlyFilledOnesWhereAMelody
     const struct {
         QMenu* menu;
         bool onlyFilled;
-    } cases[] = {{window->mnuExport, true}, {window->mnuImport, false}, {window->mnuRender, true}};
+    } cases[] = {{window->melodyMenus->mnuExport, true},
+                 {window->melodyMenus->mnuImport, false},
+                 {window->melodyMenus->mnuRender, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.menu->title().toStdString());
         const QList<QAction*> items = itemsOf(c.menu);
@@ -91,13 +94,13 @@ TEST_F(ExchangeMenu, EachItemListsTheTenSlotsAndOffersOnlyFilledOnesWhereAMelody
         }
     }
     // Both tracks together: the slots the selectors show, offered while both hold a melody.
-    EXPECT_EQ(itemsOf(window->mnuRender).last()->text(),
+    EXPECT_EQ(itemsOf(window->melodyMenus->mnuRender).last()->text(),
               QStringLiteral("Both tracks (Track 1: Mel 1 + Track 2: Mel 1)"));
-    EXPECT_FALSE(itemsOf(window->mnuRender).last()->isEnabled());
+    EXPECT_FALSE(itemsOf(window->melodyMenus->mnuRender).last()->isEnabled());
     window->autoPlayer->cbRec1->setCurrentIndex(2);
-    EXPECT_EQ(itemsOf(window->mnuRender).last()->text(),
+    EXPECT_EQ(itemsOf(window->melodyMenus->mnuRender).last()->text(),
               QStringLiteral("Both tracks (Track 1: Mel 3 + Track 2: Mel 1)"));
-    EXPECT_TRUE(itemsOf(window->mnuRender).last()->isEnabled());
+    EXPECT_TRUE(itemsOf(window->melodyMenus->mnuRender).last()->isEnabled());
 }
 
 TEST_F(ExchangeMenu, ExportWritesTheSlotAtItsTempoAndAsksBeforeReplacingAFile) {
@@ -110,7 +113,7 @@ TEST_F(ExchangeMenu, ExportWritesTheSlotAtItsTempoAndAsksBeforeReplacingAFile) {
     // The file exists: No asks for another name, which is cancelled.
     dialogs.answerSave(target);
     dialogs.answer(MsgResult::No);
-    pick(window->mnuExport, QStringLiteral("Track 1: Mel 3"));
+    pick(window->melodyMenus->mnuExport, QStringLiteral("Track 1: Mel 3"));
     EXPECT_EQ(readBytes(target), QByteArray("old"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("song.mid already exists.\nDo you want to replace it?"));
@@ -121,7 +124,7 @@ TEST_F(ExchangeMenu, ExportWritesTheSlotAtItsTempoAndAsksBeforeReplacingAFile) {
     dialogs.shown.clear();
     const QString bare = scratch(QStringLiteral("tune"));
     dialogs.answerSave(bare);
-    pick(window->mnuExport, QStringLiteral("Track 1: Mel 3"));
+    pick(window->melodyMenus->mnuExport, QStringLiteral("Track 1: Mel 3"));
     ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialogs.shown[0].text,
               QStringLiteral("Track 1, Mel 3 was exported to tune.mid (2 notes, 0.6 s)."));
@@ -141,7 +144,7 @@ TEST_F(ExchangeMenu, ImportAsksBeforeReplacingAFilledSlotAndTheSlotPlaysAtOnce) 
 
     dialogs.answerOpen(song);
     dialogs.answer(MsgResult::No);
-    pick(window->mnuImport, QStringLiteral("Track 1: Mel 1"));
+    pick(window->melodyMenus->mnuImport, QStringLiteral("Track 1: Mel 1"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
               QStringLiteral("Track 1, Mel 1 holds a melody.\nDo you want to replace it with song.mid?"));
@@ -152,7 +155,7 @@ TEST_F(ExchangeMenu, ImportAsksBeforeReplacingAFilledSlotAndTheSlotPlaysAtOnce) 
     dialogs.shown.clear();
     dialogs.answerOpen(song);
     dialogs.answer(MsgResult::Yes);
-    pick(window->mnuImport, QStringLiteral("Track 1: Mel 1"));
+    pick(window->melodyMenus->mnuImport, QStringLiteral("Track 1: Mel 1"));
     ASSERT_EQ(dialogs.shown.size(), 2u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(
         dialogs.shown[1].text.startsWith(QStringLiteral("Track 1, Mel 1 now holds song.mid (2 notes")))
@@ -184,7 +187,7 @@ TEST_F(ExchangeMenu, AnImportIntoTheSlotThatPlaysStopsItsPlayer) {
     ASSERT_TRUE(writeBytes(song, handMadeSmf()));
     dialogs.answerOpen(song);
     dialogs.answer(MsgResult::Yes);
-    pick(window->mnuImport, QStringLiteral("Track 1: Mel 1"));
+    pick(window->melodyMenus->mnuImport, QStringLiteral("Track 1: Mel 1"));
     EXPECT_FALSE(window->session().tracks().isPlaying(1));
     EXPECT_FALSE(window->autoPlayer->chkAuto[0]->isChecked());
     EXPECT_TRUE(triples(window->session().tracks().engine().track1Melodies[0]).count({0x92, 64, 2}));
@@ -198,7 +201,7 @@ TEST_F(ExchangeMenu, AnImportThatFailsSaysWhyAndLeavesTheSlot) {
     ASSERT_TRUE(writeBytes(broken, "MThd\0\0\0\6"));
     dialogs.answerOpen(broken);
     dialogs.answer(MsgResult::Yes);
-    pick(window->mnuImport, QStringLiteral("Track 2: Mel 2"));
+    pick(window->melodyMenus->mnuImport, QStringLiteral("Track 2: Mel 2"));
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("ERROR!"));
     EXPECT_TRUE(dialogs.shown[1].text.contains(QStringLiteral("broken.mid")))
@@ -212,9 +215,9 @@ TEST_F(ExchangeMenu, ARenderEndsInAWaveFileAndAMessage) {
     start();
     const QString target = scratch(QStringLiteral("song.wav"));
     dialogs.answerSave(target);
-    pick(window->mnuRender, QStringLiteral("Track 1: Mel 1"));
+    pick(window->melodyMenus->mnuRender, QStringLiteral("Track 1: Mel 1"));
     waitWhileRendering(30000);
-    ASSERT_FALSE(window->rendering());
+    ASSERT_FALSE(window->melodyMenus->rendering());
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Track 1, Mel 1 was rendered to song.wav (")))
         << dialogs.shown[0].text.toStdString();
@@ -232,26 +235,27 @@ TEST_F(ExchangeMenu, ALongRenderShowsProgressAndCancelLeavesNoFile) {
     start();
     const QString target = scratch(QStringLiteral("long.wav"));
     dialogs.answerSave(target);
-    pick(window->mnuRender, QStringLiteral("Track 2: Mel 4"));
-    ASSERT_TRUE(window->rendering());
-    ASSERT_TRUE(window->renderProgress);
-    for (int i = 0; i < 200 && !(window->renderProgress->isVisible() && window->renderProgress->value() > 0);
+    pick(window->melodyMenus->mnuRender, QStringLiteral("Track 2: Mel 4"));
+    ASSERT_TRUE(window->melodyMenus->rendering());
+    ASSERT_TRUE(window->melodyMenus->renderProgress);
+    for (int i = 0; i < 200 && !(window->melodyMenus->renderProgress->isVisible() &&
+                                 window->melodyMenus->renderProgress->value() > 0);
          ++i) {
         QTest::qWait(20);
     }
-    EXPECT_TRUE(window->renderProgress->isVisible());
-    EXPECT_GT(window->renderProgress->value(), 0);
-    EXPECT_LT(window->renderProgress->value(), 1000);
+    EXPECT_TRUE(window->melodyMenus->renderProgress->isVisible());
+    EXPECT_GT(window->melodyMenus->renderProgress->value(), 0);
+    EXPECT_LT(window->melodyMenus->renderProgress->value(), 1000);
     // Another render waits for this one.
-    EXPECT_FALSE(item(window->mnuRender, QStringLiteral("Track 2: Mel 4"))->isEnabled());
+    EXPECT_FALSE(item(window->melodyMenus->mnuRender, QStringLiteral("Track 2: Mel 4"))->isEnabled());
 
-    QPushButton* cancel = window->renderProgress->findChild<QPushButton*>();
+    QPushButton* cancel = window->melodyMenus->renderProgress->findChild<QPushButton*>();
     ASSERT_TRUE(cancel);
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
     QTest::mouseClick(cancel, Qt::LeftButton);
     waitWhileRendering(5000);
-    EXPECT_FALSE(window->rendering());
-    EXPECT_FALSE(window->renderProgress);
+    EXPECT_FALSE(window->melodyMenus->rendering());
+    EXPECT_FALSE(window->melodyMenus->renderProgress);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(QFileInfo::exists(target));
     const QStringList left = QDir(folders.programFolder()).entryList(QDir::Files | QDir::Hidden);
