@@ -222,7 +222,9 @@ TEST_F(Exchange, ABrokenOrUnreadableFileIsRefusedAndTheSlotsFileStaysAsItWas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.bytes.isNull()) ASSERT_TRUE(writeBytes(c.path, c.bytes));
+        if (!c.bytes.isNull()) {
+            ASSERT_TRUE(writeBytes(c.path, c.bytes));
+        }
         const exchange::ImportResult r = exchange::importMidi(c.path, slot, dir.path(), 64, 64);
         EXPECT_FALSE(r.melody);
         EXPECT_FALSE(r.error.isEmpty());
@@ -354,7 +356,9 @@ TEST_F(Exchange, ACancelledFailedOrRefusedRenderLeavesNoFile) {
             &cancel);
         EXPECT_EQ(r.kind, c.kind) << r.error.toStdString();
         EXPECT_TRUE(r.error.contains(c.reason)) << r.error.toStdString();
-        if (c.cancel) EXPECT_GE(calls, 1);
+        if (c.cancel) {
+            EXPECT_GE(calls, 1);
+        }
         EXPECT_TRUE(entries().isEmpty()) << entries().join(QLatin1Char(' ')).toStdString();
     }
 }

@@ -272,7 +272,9 @@ TEST_F(Render, CancellingStopsTheRenderAndLeavesTheTargetAsItWas) {
         EXPECT_EQ(calls, c.answerFalseAt + 1) << "no progress after the cancel";
         EXPECT_EQ(r.sinkFrames, framesWhenCancelled) << "nothing reached the sink after the cancel";
         EXPECT_LT(r.sinkFrames, int64_t(s.loopMs) * kRate / 1000);
-        if (c.answerFalseAt == 0) EXPECT_EQ(r.sinkFrames, 0);
+        if (c.answerFalseAt == 0) {
+            EXPECT_EQ(r.sinkFrames, 0);
+        }
         if (c.existing) {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -90,7 +90,9 @@ TEST(WaveFileWriter, AnExistingFileIsReplacedOnlyByACompleteOne) {
             ASSERT_TRUE(writer.write(frames.data(), 4410));
             EXPECT_EQ(contents(path), kOldFile)
                 << c.name << ": the old file stays while the new one is written";
-            if (c.commit) ASSERT_TRUE(writer.commit()) << c.name;
+            if (c.commit) {
+                ASSERT_TRUE(writer.commit()) << c.name;
+            }
         }
         if (c.commit) {
             const WaveFile w = readWave(path);
