@@ -32,6 +32,8 @@ run=(
   libpulse-dev
   # the font configuration, read on a thread of its own while the program starts
   libfontconfig-dev
+  # the system bus, where RealtimeKit grants an ordinary user real-time priority
+  libdbus-1-dev
 )
 test=(
   libgtest-dev
@@ -54,6 +56,12 @@ test=(
   jackd2
   # an independent reader and writer of Standard MIDI Files for the export and import tests
   python3-mido
+  # RealtimeKit on a private system bus, with the polkitd it asks, for the real-time priority tests
+  dbus-daemon
+  rtkit
+  polkitd
+  # setpriv, prlimit and unshare: those tests run the program as an ordinary user without rtprio
+  util-linux
 )
 shot=(
   xvfb
@@ -66,6 +74,12 @@ icons=(
 peers=(
   vmpk
   fluidsynth
+  # a private PipeWire for the benchmarks' VEMO_BENCH_SERVER=pipewire (scripts/test-pipewire.sh):
+  # the daemon, its session manager, its PulseAudio server, and the bus WirePlumber needs
+  pipewire
+  wireplumber
+  pipewire-pulse
+  dbus-daemon
 )
 case "$what" in
   run) pkgs=("${run[@]}") ;;

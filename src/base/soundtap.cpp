@@ -69,6 +69,7 @@ bool SoundTap::start() {
     if (!ring_) ring_ = std::make_unique<int16_t[]>(kCapacity * 2);
     // The ring is made before the audio thread can see Armed.
     state_.store(Armed, std::memory_order_release);
+    if (wakeUp_) wakeUp_(wakeUpData_);
     return true;
 }
 

@@ -39,6 +39,14 @@ public:
     void outputOpened(int rate) noexcept;
     // The output closed, its thread has ended: nothing more is rendered.
     void outputClosed() noexcept;
+    // Called as a run starts, on the reader's thread: an output that rests
+    // while nothing sounds renders again. Null for none.
+    void setWakeUp(void (*wakeUp)(void*), void* data) noexcept {
+        wakeUp_ = wakeUp;
+        wakeUpData_ = data;
+    }
+    // A reader holds the tap: every block rendered must reach it in time.
+    bool claimed() const noexcept { return claimed_.load(std::memory_order_acquire); }
 
     // ---- the reader ----
     // Starts a run with the next block rendered; false while another reader
@@ -75,6 +83,8 @@ private:
     std::atomic<int64_t> lastRenderNs_{-1};
     std::atomic<bool> outputOpen_{false};
     std::atomic<int> rate_{44100};
+    void (*wakeUp_)(void*) = nullptr;  // set by the output's owner, on the reader's thread
+    void* wakeUpData_ = nullptr;
 
     static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free);
 };

@@ -4,8 +4,6 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
-#include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -13,6 +11,8 @@
 #include <cerrno>
 #include <mutex>
 #include <thread>
+
+#include "base/realtime.h"
 
 namespace {
 
@@ -54,13 +54,10 @@ PadMasks padMasks() {
 }
 
 // A strike should not wait behind busy programs for a core: the thread asks
-// for a modest real-time priority, as the synthesizer's output does, and
+// for a modest real-time priority, as the synthesizer's output does (through
+// RealtimeKit for an ordinary user, without waiting for its answer), and
 // runs as before when that is refused.
-void askForRealTime() {
-    sched_param param{};
-    param.sched_priority = 10;
-    [[maybe_unused]] const int refused = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-}
+void askForRealTime() { realtime::requestForCurrentThread(10, "the joystick"); }
 
 // The virtual joystick has no device file to wait on: its changes wake the
 // readers through an event counter each.

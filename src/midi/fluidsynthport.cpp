@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/fluidsynthport.h"
 
+#include "base/realtime.h"
 #include "midi/fluidsynthsetup.h"
+#include "midi/pulseoutput.h"
 
 #include <fluidsynth.h>
-#include <pthread.h>
-#include <pulse/error.h>
-#include <pulse/pulseaudio.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,175 +80,20 @@ inline void tapBlock(SoundTap& tap, int frames, int nout, float* out[], int64_t 
 
 }  // namespace
 
-// The output to PulseAudio (or PipeWire's PulseAudio server): a playback
-// stream of the program's own, named "Vemo Piano And Drum" (FluidSynth's
-// driver would call it "FluidSynth output"). The stream asks for `periods`
-// periods of `periodSize` frames in all and for one period at a time; the
-// client library's own thread renders each request through the same callback
-// FluidSynth's drivers call, so one thread wakes once a period. With three
-// periods or more the server keeps a period or so in the sink and the rest in
-// the stream; two leave the sink nothing and make the server wake far more.
-class PulseOutput {
-public:
-    PulseOutput(fluid_audio_func_t render, void* data, int periodSize, int periods)
-        : render_(render), data_(data), periodSize_(periodSize), periods_(periods),
-          left_(periodSize), right_(periodSize) {}
-    ~PulseOutput() {
-        if (loop_) pa_threaded_mainloop_stop(loop_);
-        if (stream_) {
-            pa_stream_set_state_callback(stream_, nullptr, nullptr);
-            pa_stream_set_write_callback(stream_, nullptr, nullptr);
-            pa_stream_disconnect(stream_);
-            pa_stream_unref(stream_);
-        }
-        if (context_) {
-            pa_context_set_state_callback(context_, nullptr, nullptr);
-            pa_context_disconnect(context_);
-            pa_context_unref(context_);
-        }
-        if (loop_) pa_threaded_mainloop_free(loop_);
-    }
-
-    // Connects and starts playing; on failure says why in `why`.
-    bool start(QString& why) {
-        loop_ = pa_threaded_mainloop_new();
-        if (!loop_) {
-            why = QStringLiteral("out of memory");
-            return false;
-        }
-        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Vemo Piano And Drum");
-        if (!context_) {
-            why = QStringLiteral("out of memory");
-            return false;
-        }
-        pa_context_set_state_callback(context_, &PulseOutput::contextState, this);
-        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
-            pa_threaded_mainloop_start(loop_) < 0) {
-            why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
-            return false;
-        }
-        pa_threaded_mainloop_lock(loop_);
-        const bool ok = connect(why);
-        pa_threaded_mainloop_unlock(loop_);
-        return ok;
-    }
-
-    // Set when the server stopped taking the sound.
-    bool lost() const { return lost_.load(std::memory_order_acquire); }
-
-private:
-    // With the loop locked.
-    bool connect(QString& why) {
-        for (;;) {
-            const pa_context_state_t state = pa_context_get_state(context_);
-            if (state == PA_CONTEXT_READY) break;
-            if (!PA_CONTEXT_IS_GOOD(state)) {
-                why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
-                return false;
-            }
-            pa_threaded_mainloop_wait(loop_);
-        }
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 2};
-        stream_ = pa_stream_new(context_, "Vemo Piano And Drum", &spec, nullptr);
-        if (!stream_) {
-            why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
-            return false;
-        }
-        pa_stream_set_state_callback(stream_, &PulseOutput::streamState, this);
-        pa_stream_set_write_callback(stream_, &PulseOutput::writable, this);
-        const auto period = static_cast<uint32_t>(periodSize_ * kFrameBytes);
-        pa_buffer_attr attr;
-        attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = static_cast<uint32_t>(periods_) * period;
-        attr.prebuf = static_cast<uint32_t>(-1);
-        attr.minreq = period;
-        attr.fragsize = static_cast<uint32_t>(-1);
-        if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
-            why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
-            return false;
-        }
-        for (;;) {
-            const pa_stream_state_t state = pa_stream_get_state(stream_);
-            if (state == PA_STREAM_READY) return true;
-            if (!PA_STREAM_IS_GOOD(state)) {
-                why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
-                return false;
-            }
-            pa_threaded_mainloop_wait(loop_);
-        }
-    }
-
-    static void contextState(pa_context* c, void* self) {
-        auto* out = static_cast<PulseOutput*>(self);
-        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(c))) out->fail(pa_context_errno(c));
-        pa_threaded_mainloop_signal(out->loop_, 0);
-    }
-
-    static void streamState(pa_stream* s, void* self) {
-        auto* out = static_cast<PulseOutput*>(self);
-        if (!PA_STREAM_IS_GOOD(pa_stream_get_state(s))) out->fail(pa_context_errno(out->context_));
-        pa_threaded_mainloop_signal(out->loop_, 0);
-    }
-
-    // Once the stream played: the server went away or dropped it.
-    void fail(int error) {
-        if (!stream_ || pa_stream_get_state(stream_) == PA_STREAM_CREATING) return;
-        if (lost_.exchange(true, std::memory_order_acq_rel)) return;
-        std::fprintf(stderr, "vemo-piano: the sound server stopped taking the sound: %s\n", pa_strerror(error));
-    }
-
-    // The server wants `bytes` more: render them a period at a time.
-    static void writable(pa_stream* s, size_t bytes, void* self) {
-        auto* out = static_cast<PulseOutput*>(self);
-        if (!out->prioritySet_) {
-            // As FluidSynth does for its audio threads: real-time when allowed.
-            out->prioritySet_ = true;
-            sched_param priority{};
-            priority.sched_priority = 60;
-            pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
-        }
-        while (bytes >= kFrameBytes) {
-            const int frames = static_cast<int>(std::min<size_t>(bytes / kFrameBytes, size_t(out->periodSize_)));
-            size_t size = static_cast<size_t>(frames) * kFrameBytes;
-            void* buffer = nullptr;
-            if (pa_stream_begin_write(s, &buffer, &size) < 0 || !buffer || size < kFrameBytes) return;
-            const int n = std::min(frames, static_cast<int>(size / kFrameBytes));
-            std::fill_n(out->left_.begin(), n, 0.0f);
-            std::fill_n(out->right_.begin(), n, 0.0f);
-            float* planes[2] = {out->left_.data(), out->right_.data()};
-            out->render_(out->data_, n, 0, nullptr, 2, planes);
-            auto* frames2 = static_cast<float*>(buffer);
-            for (int i = 0; i < n; ++i) {
-                frames2[2 * i] = out->left_[static_cast<size_t>(i)];
-                frames2[2 * i + 1] = out->right_[static_cast<size_t>(i)];
-            }
-            if (pa_stream_write(s, buffer, static_cast<size_t>(n) * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
-            bytes -= static_cast<size_t>(n) * kFrameBytes;
-        }
-    }
-
-    static constexpr size_t kFrameBytes = 2 * sizeof(float);
-    fluid_audio_func_t render_;
-    void* data_;
-    int periodSize_;
-    int periods_;
-    std::vector<float> left_, right_;
-    bool prioritySet_ = false;  // the loop's thread only
-    pa_threaded_mainloop* loop_ = nullptr;
-    pa_context* context_ = nullptr;
-    pa_stream* stream_ = nullptr;
-    std::atomic<bool> lost_{false};
-};
-
 FluidSynthPort::FluidSynthPort(QString soundFont, std::optional<double> gain, std::optional<int> periodSize,
                                std::optional<int> periods)
     : soundFont_(std::move(soundFont)),
       gain_(gain && std::isfinite(*gain) ? std::clamp(*gain, 0.0, kMaxGain) : kDefaultGain),
       periodSize_(periodSize ? std::clamp(*periodSize, kMinPeriodSize, kMaxPeriodSize) : kDefaultPeriodSize),
       periods_(periods ? std::clamp(*periods, kMinPeriods, kMaxPeriods) : kDefaultPeriods),
-      tap_(std::make_shared<SoundTap>()) {}
+      adaptive_(!periodSize && !periods), tap_(std::make_shared<SoundTap>()) {
+    tap_->setWakeUp(&FluidSynthPort::wakeOutput, this);
+}
 
-FluidSynthPort::~FluidSynthPort() { release(); }
+FluidSynthPort::~FluidSynthPort() {
+    tap_->setWakeUp(nullptr, nullptr);
+    release();
+}
 
 QString FluidSynthPort::systemSoundFont() {
     static const char* const candidates[] = {
@@ -266,7 +110,13 @@ QString FluidSynthPort::systemSoundFont() {
 
 QString FluidSynthPort::soundFontPath() const { return soundFont_.isEmpty() ? systemSoundFont() : soundFont_; }
 
-double FluidSynthPort::bufferMilliseconds() const { return 1000.0 * periodSize_ * periods_ / kSampleRate; }
+int FluidSynthPort::periodSize() const { return pulse_ ? pulse_->buffer().periodSize : periodSize_; }
+
+int FluidSynthPort::periods() const { return pulse_ ? pulse_->buffer().periods : periods_; }
+
+double FluidSynthPort::bufferMilliseconds() const { return 1000.0 * periodSize() * periods() / kSampleRate; }
+
+int FluidSynthPort::underruns() const { return pulse_ ? pulse_->underruns() : 0; }
 
 void FluidSynthPort::loadFailed(uint32_t result, const QString& why) {
     if (soundFontFd_ >= 0) ::close(soundFontFd_);
@@ -283,6 +133,12 @@ void FluidSynthPort::loadFailed(uint32_t result, const QString& why) {
 // clips however high the master level is.
 int FluidSynthPort::render(void* data, int frames, int nfx, float* fx[], int nout, float* out[]) {
     auto* self = static_cast<FluidSynthPort*>(data);
+    // Each output thread asks once to run in real time, as sound servers do.
+    thread_local bool priorityAsked = false;
+    if (!priorityAsked) {
+        priorityAsked = true;
+        realtime::requestForCurrentThread(60, "the synthesizer's output");
+    }
     // The block holds what was sent before this moment.
     const int64_t renderNs = SoundTap::nowNs();
     // No voice sounds and the last one's reverb has died away: the output is
@@ -307,6 +163,23 @@ int FluidSynthPort::render(void* data, int frames, int nfx, float* fx[], int nou
     return result;
 }
 
+// The output's thread: the stream may rest once the synthesizer rests, unless
+// a recording takes what it renders.
+PulseOutput::Quiet FluidSynthPort::quiet(void* data) {
+    auto* self = static_cast<FluidSynthPort*>(data);
+    if (self->tap_->claimed()) return PulseOutput::Quiet::Recording;
+    if (self->silentFrames_ >= kSilenceBeforeRest && fluid_synth_get_active_voice_count(self->synth_) == 0) {
+        return PulseOutput::Quiet::Yes;
+    }
+    return PulseOutput::Quiet::No;
+}
+
+// A recording starts: a resting output renders again at once.
+void FluidSynthPort::wakeOutput(void* data) {
+    auto* self = static_cast<FluidSynthPort*>(data);
+    if (self->pulse_) self->pulse_->wake();
+}
+
 bool FluidSynthPort::prepare(uint8_t program, std::function<void()> ready) {
     {
         std::lock_guard lock(loadMutex_);
@@ -323,6 +196,7 @@ bool FluidSynthPort::prepare(uint8_t program, std::function<void()> ready) {
     soundFontFd_ = -1;
     failureReported_ = false;
     installLogging();
+    describeTheClient();
     const QString sf = soundFontPath();
     if (sf.isEmpty()) {
         loadFailed(midiresult::kNoDevice,
@@ -392,6 +266,13 @@ void FluidSynthPort::load(const QByteArray& path, const QString& shownPath, int 
             }
         }
     }
+    // The stream is made now, corked, so that power ON only uncorks it. With
+    // no sound server here, the open tries every output again.
+    std::unique_ptr<PulseOutput> warm;
+    if (result == midiresult::kNoError) {
+        QString ignored;
+        warm = startPulse(ignored);
+    }
     if (result != midiresult::kNoError) {
         if (synth) delete_fluid_synth(synth);
         if (settings) delete_fluid_settings(settings);
@@ -403,6 +284,7 @@ void FluidSynthPort::load(const QByteArray& path, const QString& shownPath, int 
         std::lock_guard lock(loadMutex_);
         settings_ = settings;
         synth_ = synth;
+        warmPulse_ = std::move(warm);
         load_ = result == midiresult::kNoError ? Load::Loaded : Load::Failed;
         loadResult_ = result;
         loadError_ = why;
@@ -441,15 +323,17 @@ uint32_t FluidSynthPort::open() {
 uint32_t FluidSynthPort::openOutput() {
     // A JACK client must not start a server of its own.
     if (!qEnvironmentVariableIsSet("JACK_NO_START_SERVER")) qputenv("JACK_NO_START_SERVER", "1");
-    describeTheClient();
     bool busy = false;
     QStringList why;
     limiter_.reset();
     silentFrames_ = 0;
-    auto pulse = std::make_unique<PulseOutput>(&FluidSynthPort::render, this, periodSize_, periods_);
+    if (!pulse_) pulse_ = std::move(warmPulse_);
+    if (pulse_ && pulse_->lost()) pulse_.reset();
     QString pulseWhy;
-    if (pulse->start(pulseWhy)) {
-        pulse_ = std::move(pulse);
+    if (!pulse_) pulse_ = startPulse(pulseWhy);
+    if (pulse_) {
+        pulse_->resume();
+        open_ = true;
         driverName_ = QStringLiteral("pulseaudio");
         tap_->outputOpened(kSampleRate);
         return midiresult::kNoError;
@@ -462,6 +346,7 @@ uint32_t FluidSynthPort::openOutput() {
         fluid_settings_setstr(settings_, "audio.driver", name);
         driver_ = new_fluid_audio_driver2(settings_, &FluidSynthPort::render, this);
         if (driver_) {
+            open_ = true;
             driverName_ = QString::fromLatin1(name);
             // JACK's driver renders at the server's rate.
             double rate = kSampleRate;
@@ -490,15 +375,20 @@ uint32_t FluidSynthPort::send(MidiShortMessage m) {
         case 0x90: fluid_synth_noteon(synth_, channel, d1, d2); break;  // velocity 0 is a note-off
         case 0xA0: fluid_synth_key_pressure(synth_, channel, d1, d2); break;
         case 0xB0: fluid_synth_cc(synth_, channel, d1, d2); break;
-        case 0xC0: fluid_synth_program_change(synth_, channel, d1); break;
+        case 0xC0:
+            // The first choice of an instrument reads its samples, holding the render back.
+            fluid_synth_program_change(synth_, channel, d1);
+            if (pulse_) pulse_->excuseStall();
+            break;
         case 0xD0: fluid_synth_channel_pressure(synth_, channel, d1); break;
         case 0xE0: fluid_synth_pitch_bend(synth_, channel, d1 | (d2 << 7)); break;
         default: return midiresult::kInvalidParam;
     }
+    if (pulse_) pulse_->wake();
     return midiresult::kNoError;
 }
 
-bool FluidSynthPort::outputLost() const { return pulse_ && pulse_->lost(); }
+bool FluidSynthPort::outputLost() const { return open_ && pulse_ && pulse_->lost(); }
 
 uint32_t FluidSynthPort::close() {
     if (!isOpen()) return midiresult::kInvalidHandle;
@@ -509,12 +399,15 @@ uint32_t FluidSynthPort::close() {
     // FluidSynth carries these out as it renders the next block (a reset
     // before the sounds-off was rendered leaves the voices sounding), and one
     // reset leaves part of the reverb's tail: blocks are rendered here, where
-    // no one hears them, until one comes out silent (three resets, as a rule).
+    // no one hears them, until one comes out silent (three resets, as a rule;
+    // a loud chord's tail has taken more than eight). The stream renders at
+    // once when the power comes ON again: whatever is left would be heard.
+    constexpr int kResetRounds = 400;  // 0.6 s of sound, a few milliseconds to render
     keepInstrumentLoaded();
     float left[64], right[64];
     fluid_synth_all_sounds_off(synth_, -1);
     fluid_synth_write_float(synth_, 64, left, 0, 1, right, 0, 1);
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < kResetRounds; ++round) {
         fluid_synth_system_reset(synth_);
         fluid_synth_write_float(synth_, 64, left, 0, 1, right, 0, 1);
         float peak = 0.0f;
@@ -536,8 +429,21 @@ void FluidSynthPort::keepInstrumentLoaded() {
     pinned_ = fluid_synth_pin_preset(synth_, now.soundFont, now.bank, now.program) == FLUID_OK ? now : Pinned{};
 }
 
+// The program's own stream is corked and kept for the next ON, unless the
+// server dropped it.
+std::unique_ptr<PulseOutput> FluidSynthPort::startPulse(QString& why) {
+    auto pulse = std::make_unique<PulseOutput>(&FluidSynthPort::render, &FluidSynthPort::quiet, this,
+                                               PulseOutput::Buffer{periodSize_, periods_}, adaptive_);
+    if (!pulse->start(why)) return nullptr;
+    return pulse;
+}
+
 void FluidSynthPort::closeOutput() {
-    pulse_.reset();  // its thread renders from the synth: it ends first
+    open_ = false;
+    if (pulse_) {
+        pulse_->suspend();  // no render runs after this
+        if (pulse_->lost()) pulse_.reset();
+    }
     if (driver_) delete_fluid_audio_driver(driver_);
     driver_ = nullptr;
     driverName_.clear();
@@ -552,6 +458,8 @@ void FluidSynthPort::release() {
     // A load still running ends first: the synthesizer it makes is deleted here.
     if (loader_.joinable()) loader_.join();
     closeOutput();
+    pulse_.reset();  // its thread renders from the synth: it ends first
+    warmPulse_.reset();
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);
     if (soundFontFd_ >= 0) ::close(soundFontFd_);

@@ -13,11 +13,11 @@
 #include "base/soundtap.h"
 #include "midi/midioutport.h"
 #include "midi/peaklimiter.h"
+#include "midi/pulseoutput.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
-class PulseOutput;
 
 // The default output: an embedded General MIDI synthesizer that plays through
 // the sound server. It alone owns FluidSynth's settings, synth and driver.
@@ -40,15 +40,13 @@ public:
     // Peaks of the output never go above this (-1.5 dBFS).
     static constexpr float kCeiling = PeakLimiter::kCeiling;
 
-    // The output buffer when none is given: four periods of 512 frames (46 ms
-    // in all, about a period of it in the server's sink). A key sounds about
-    // 30 ms after the press, as soon as with VMPK at the same buffer and twice
-    // as soon as with VMPK's default, at half its idle CPU and with no gaps in
-    // a held note on a busy machine (bench/output). Smaller periods wake the
-    // synthesizer more often; two periods leave the sink nothing, and the
-    // server then wakes many times a period.
-    static constexpr int kDefaultPeriodSize = 512;
-    static constexpr int kDefaultPeriods = 4;
+    // The output buffer when none is given: three periods of 128 frames
+    // (8.7 ms), so that a key sounds within 10 ms of the press. It grows one
+    // step at each underrun the sound server reports, up to four periods of
+    // 512 frames, for the rest of the session (PulseOutput::kLadder). A
+    // buffer given in the settings stays as it is.
+    static constexpr int kDefaultPeriodSize = 128;
+    static constexpr int kDefaultPeriods = 3;
     static constexpr int kMinPeriodSize = 64;  // FluidSynth's own drivers take no less
     static constexpr int kMaxPeriodSize = 4096;
     static constexpr int kMinPeriods = 2;
@@ -56,7 +54,7 @@ public:
 
     // `gain` is brought into 0..10; unset gives kDefaultGain. `periodSize`
     // (frames) and `periods` are brought into their ranges above; unset gives
-    // the defaults.
+    // the defaults. Either one given fixes the buffer; with neither it adapts.
     explicit FluidSynthPort(QString soundFont = QString(), std::optional<double> gain = std::nullopt,
                             std::optional<int> periodSize = std::nullopt, std::optional<int> periods = std::nullopt);
     ~FluidSynthPort() override;
@@ -71,15 +69,20 @@ public:
     std::shared_ptr<SoundTap> soundTap() const override { return tap_; }
 
     double gain() const { return gain_; }
-    int periodSize() const { return periodSize_; }
-    int periods() const { return periods_; }
+    // The output buffer now: as configured, or as grown since.
+    int periodSize() const;
+    int periods() const;
+    // True when the buffer grows on underruns (none was given).
+    bool adaptive() const { return adaptive_; }
 
     // True while the sound output is open (from a successful open to close).
-    bool isOpen() const { return driver_ != nullptr || pulse_ != nullptr; }
+    bool isOpen() const { return open_; }
     // The audio output that opened ("pulseaudio", "alsa", "jack"), empty while closed.
     QString audioDriver() const { return driverName_; }
-    // The output buffer as configured: periods x period size at the sample rate.
+    // The output buffer now: periods x period size at the sample rate.
     double bufferMilliseconds() const;
+    // Times the sound server reported that the output ran dry.
+    int underruns() const;
 
     // The SoundFont the port loads: the one it was given, else the system's
     // General MIDI SoundFont. Empty when none exists.
@@ -90,17 +93,22 @@ private:
     enum class Load { None, Running, Loaded, Failed };
 
     static int render(void* self, int frames, int nfx, float* fx[], int nout, float* out[]);
+    static PulseOutput::Quiet quiet(void* self);
+    static void wakeOutput(void* self);
     void loadFailed(uint32_t result, const QString& why);
     void load(const QByteArray& path, const QString& shownPath, int program);  // on the loading thread
     void keepInstrumentLoaded();
     uint32_t openOutput();
     void closeOutput();
+    std::unique_ptr<PulseOutput> startPulse(QString& why);
     void release();
 
     QString soundFont_;
     double gain_;
     int periodSize_;
     int periods_;
+    bool adaptive_;
+    bool open_ = false;
     QString error_;
     QString driverName_;
     PeakLimiter limiter_{44100};  // touched by the audio thread only while the driver runs
@@ -124,5 +132,6 @@ private:
     } pinned_;  // the instrument kept loaded over power OFF
     fluid_audio_driver_t* driver_ = nullptr;    // FluidSynth's ALSA or JACK driver
     std::unique_ptr<PulseOutput> pulse_;        // or the program's own PulseAudio stream
+    std::unique_ptr<PulseOutput> warmPulse_;    // the stream the load made ready, until the first open
     std::shared_ptr<SoundTap> tap_;             // what the output renders, for the wave recorder
 };

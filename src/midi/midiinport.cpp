@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/realtime.h"
 #include "midi/midiports.h"
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 // The client that only looks at the ports, under a name of its own so the
 // input port's client keeps the program's name.
 constexpr const char* kHelperClient = "Vemo Piano And Drum ports";
+// The input threads' real-time priority, as the synthesizer's output asks.
+constexpr int kInputPriority = 60;
 
 void say(const QString& line) { std::fprintf(stderr, "vemo-piano: %s\n", line.toLocal8Bit().constData()); }
 
@@ -221,6 +224,13 @@ private:
     };
 
     static void received(double, std::vector<unsigned char>* message, void* data) {
+        // A key's note goes out from here: the thread asks for real-time
+        // priority at its first message (JACK's process thread keeps its own).
+        thread_local bool priorityAsked = false;
+        if (!priorityAsked) {
+            priorityAsked = true;
+            realtime::requestForCurrentThread(kInputPriority, "MIDI input");
+        }
         const auto* port = static_cast<const Open*>(data);
         if (message->empty()) return;
         const unsigned char status = message->front();

@@ -31,6 +31,7 @@ const std::vector<Library>& libraries() {
         {"RtMidi", std::regex(R"(^(rtmidi/.*|RtMidi\.h)$)")},
         {"libpulse", std::regex(R"(^pulse/.*$)")},
         {"libsndfile", std::regex(R"(^sndfile\.hh?$)")},
+        {"D-Bus", std::regex(R"(^(dbus/.*|QtDBus(/.*)?|QDBus\w*|qdbus\w*\.h)$)")},
     };
     return all;
 }
@@ -110,6 +111,8 @@ const Layout& targetLayout() {
              "the sound server belongs to the synthesizer's output and the wave device"},
             {everywhere, {Kind::Library, "libsndfile", ""}, R"(wave/[^/]*)",
              "WAVE files belong to the wave device"},
+            {everywhere, {Kind::Library, "D-Bus", ""}, R"(base/realtime\.[^/]*)",
+             "the system bus belongs to the request for real-time priority"},
         };
         return l;
     }();

@@ -47,6 +47,7 @@ const Line kFixture[] = {
     {"midi/port.cpp", "\"app/about/fittext.h\"", "midi must not include anything of app/"},
     {"midi/port.cpp", "<QWidget>", "midi must not include a QtWidgets header"},
     {"midi/port.cpp", "<fluidsynth.h>", "midi must not include FluidSynth"},
+    {"midi/port.cpp", "<QDBusConnection>", "midi must not include D-Bus"},
     {"midi/fluidsynthport.cpp", "<fluidsynth.h>", ""},
     {"midi/fluidsynthport.cpp", "<pulse/stream.h>", ""},
     {"midi/fluidsynthport.cpp", "<SDL.h>", "midi must not include SDL"},
@@ -66,6 +67,10 @@ const Line kFixture[] = {
     {"base/paths.cpp", "\"helper.h\"", ""},
     {"base/paths.cpp", "<QGuiApplication>", "base must not include a QtGui header"},
     {"base/paths.cpp", "\"settings/settings.h\"", "base must not include another project folder"},
+    // The system bus: the real-time priority's request alone.
+    {"base/realtime.cpp", "<dbus/dbus.h>", ""},
+    {"base/paths.cpp", "<dbus/dbus.h>", "base must not include D-Bus"},
+    {"base/paths.cpp", "<QtDBus/QDBusMessage>", "base must not include D-Bus"},
     // The windows' side.
     {"app/toolkit/toolkit.cpp", "\"app/toolkit/toolkit.h\"", ""},
     {"app/toolkit/toolkit.cpp", "<QPushButton>", ""},

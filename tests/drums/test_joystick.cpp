@@ -3,11 +3,15 @@
 // Joystick module on its own thread, each reading it hands over applied to the
 // pad table as the main window does it.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "drums/drumpads.h"
@@ -336,6 +340,31 @@ TEST(JoystickStart, StartingDoesNotWaitForTheJoystick) {
     ASSERT_TRUE(ready.wait(5000));
     EXPECT_EQ(ready.count(), 1);
     EXPECT_TRUE(ready.at(0).at(0).toBool());
+}
+
+// The reader's thread asks for real-time priority once it holds the stick,
+// so that a strike does not wait behind busy programs; root gets it at once
+// (an ordinary user's way, through RealtimeKit, is test_realtime's).
+TEST(JoystickStart, ReaderThreadRunsRealTimeOnceItHoldsTheStick) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root sets SCHED_FIFO without RealtimeKit";
+    const auto threadsAtFifo10 = [] {
+        int count = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            const pid_t tid = std::stoi(task.path().filename().string());
+            sched_param param{};
+            if ((sched_getscheduler(tid) & ~SCHED_RESET_ON_FORK) == SCHED_FIFO && sched_getparam(tid, &param) == 0 &&
+                param.sched_priority == 10)
+                ++count;
+        }
+        return count;
+    };
+    VirtualJoystick pad;
+    ASSERT_TRUE(pad.attach());
+    ASSERT_EQ(threadsAtFifo10(), 0);
+    const auto reader = startReader();
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(reader->isOpen());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadsAtFifo10() == 1; }, 30000));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
+#include <atomic>
 #include <cstdio>
 
 #include "midi/fluidsynthport.h"
@@ -158,17 +159,29 @@ TEST(SynthSound, TheSoundServerShowsTheProgramsNameAndIcon) {
     AppState state;
     ScriptedDialogs dialogs;
     FluidSynthPort port;
+    // The stream is ready, corked, as soon as the SoundFont is loaded: power
+    // ON only uncorks it.
+    std::atomic<bool> loaded{false};
+    ASSERT_TRUE(port.prepare(0, [&] { loaded = true; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.load(); }, 10000));
+    const QList<QStringList> before = ourStreams();
+    ASSERT_EQ(before.size(), 1);
+    EXPECT_TRUE(before[0].contains(QStringLiteral("Corked: yes"))) << before[0].join(QLatin1Char('\n')).toStdString();
     MidiDrum midi(state, dialogs, port);
     ASSERT_EQ(midi.openMidiPort(), 0u);
     const QList<QStringList> streams = ourStreams();
     midi.closeMidiPort();
     ASSERT_EQ(streams.size(), 1);
+    EXPECT_TRUE(streams[0].contains(QStringLiteral("Corked: no")));
     EXPECT_TRUE(streams[0].contains(QStringLiteral("application.name = \"Vemo Piano And Drum\"")))
         << streams[0].join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(streams[0].contains(QStringLiteral("media.name = \"Vemo Piano And Drum\"")));
     EXPECT_TRUE(streams[0].contains(QStringLiteral("application.icon_name = \"vemo-piano\"")));
     EXPECT_TRUE(streams[0].contains(QStringLiteral("media.role = \"music\"")));
-    EXPECT_TRUE(ourStreams().isEmpty()) << "power OFF ends the stream";
+    // Power OFF corks the stream and keeps it for the next ON.
+    const QList<QStringList> off = ourStreams();
+    ASSERT_EQ(off.size(), 1);
+    EXPECT_TRUE(off[0].contains(QStringLiteral("Corked: yes"))) << off[0].join(QLatin1Char('\n')).toStdString();
 }
 
 // The "Buffer Latency" the server reports for a stream, in milliseconds; -1
@@ -218,13 +231,21 @@ TEST(SynthSound, PeriodSizeAndPeriodsInTheSettingsSetTheStreamsBuffer) {
         // The server holds what the port queued: at least one period, never
         // more than all of them (and its own few milliseconds).
         const QList<QStringList> streams = ourStreams();
+        // The default buffer may have grown meanwhile on a machine that
+        // could not keep up; a buffer given stays as it is.
+        const double now = synth->bufferMilliseconds();
+        if (synth->adaptive()) {
+            EXPECT_GE(now, c.bufferMs - 0.01);
+        } else {
+            EXPECT_NEAR(now, c.bufferMs, 0.01);
+        }
         const auto note = capture.stop();
         midi.closeMidiPort();
         ASSERT_EQ(streams.size(), 1);
         const double held = bufferLatencyMs(streams[0]);
-        std::printf("asked %.1f ms, the server holds %.1f ms\n", c.bufferMs, held);
-        EXPECT_GE(held, c.bufferMs / (c.bufferMs > 100 ? 4 : 8)) << streams[0].join(QLatin1Char('\n')).toStdString();
-        EXPECT_LE(held, c.bufferMs + 5.0);
+        std::printf("asked %.1f ms, now %.1f ms, the server holds %.1f ms\n", c.bufferMs, now, held);
+        EXPECT_GE(held, now / (now > 100 ? 4 : 8)) << streams[0].join(QLatin1Char('\n')).toStdString();
+        EXPECT_LE(held, now + 5.0);
         EXPECT_GT(rms(tail(note, 0.4)), kAudibleRms);
         EXPECT_NEAR(dominantFrequency(tail(note, 0.4)), 440.0, 440.0 * 0.03);
     }

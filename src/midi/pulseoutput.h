@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+struct pa_io_event;
+struct pa_mainloop_api;
+
+// The synthesizer's stream to PulseAudio (or PipeWire's PulseAudio server),
+// named "Vemo Piano And Drum". The client library's own thread renders each
+// request of the server through the callbacks given, a period at a time, so
+// one thread wakes once a period.
+//
+// The stream is made once, corked, as the SoundFont loads, and kept: power
+// OFF corks it again and power ON only uncorks it. While nothing sounds it
+// rests: its buffer grows to kRestBuffer, which wakes the program and the
+// server a few times less often; the next note flushes the silence queued
+// meanwhile and plays through the small buffer at once.
+//
+// The buffer starts at the one given. An adaptive stream grows one rung of
+// kLadder each time the server reports that the stream ran dry, for as long
+// as the stream lives, and says so once on standard error; a fixed one keeps
+// the buffer it was given.
+class PulseOutput {
+public:
+    struct Buffer {
+        int periodSize = 0;  // frames the server asks for at a time
+        int periods = 0;     // periods queued in all
+        friend bool operator==(const Buffer&, const Buffer&) = default;
+    };
+    // The rungs an adaptive buffer climbs, smallest first; the last is the
+    // largest it ever grows to.
+    static constexpr Buffer kLadder[] = {{128, 3}, {256, 3}, {512, 3}, {512, 4}};
+    static constexpr Buffer kRestBuffer = {512, 4};
+    static constexpr int kSampleRate = 44100;
+
+    // Renders `frames` frames into `out[0]` and `out[1]`, as FluidSynth's
+    // drivers call their function.
+    using RenderFunction = int (*)(void* data, int frames, int nfx, float* fx[], int nout, float* out[]);
+    // Whether the stream may rest: Yes when nothing sounds and nothing will
+    // until a new message; Recording when a recording takes every frame
+    // rendered, which must keep coming at the pace of the output.
+    enum class Quiet { No, Yes, Recording };
+    using QuietFunction = Quiet (*)(void* data);
+
+    PulseOutput(RenderFunction render, QuietFunction quiet, void* data, Buffer start, bool adaptive);
+    ~PulseOutput();
+    PulseOutput(const PulseOutput&) = delete;
+    PulseOutput& operator=(const PulseOutput&) = delete;
+
+    // Connects to the server and makes the stream, corked; on failure says
+    // why in `why`.
+    bool start(QString& why);
+    // Plays: the sound rendered from now on is heard.
+    void resume();
+    // Silent at once: what is queued is dropped and the stream corks. No
+    // render runs after this returns.
+    void suspend();
+    // A message was sent: a resting stream plays again. Safe on any thread,
+    // without locking or allocating.
+    void wake() noexcept;
+
+    // The synthesizer just read an instrument's samples from its SoundFont,
+    // holding the render back once: an underrun heard until shortly after
+    // is not the machine falling behind and does not grow the buffer.
+    void excuseStall() noexcept;
+
+    // Set when the server stopped taking the sound.
+    bool lost() const { return lost_.load(std::memory_order_acquire); }
+    // The buffer the stream plays through now.
+    Buffer buffer() const;
+    // Times the server said the stream ran dry while it played.
+    int underruns() const { return underruns_.load(std::memory_order_acquire); }
+    // True while the stream rests (nothing sounded for a while).
+    bool resting() const { return resting_.load(std::memory_order_acquire); }
+
+private:
+    bool connect(QString& why);
+    void setBuffer(Buffer b);
+    void writeSome(size_t bytes);
+    void leaveRest();
+    void grow();
+    void fail(int error);
+    static void contextState(pa_context* c, void* self);
+    static void streamState(pa_stream* s, void* self);
+    static void writable(pa_stream* s, size_t bytes, void* self);
+    static void underflow(pa_stream* s, void* self);
+    friend struct PulseOutputWake;
+
+    static constexpr size_t kFrameBytes = 2 * sizeof(float);
+    RenderFunction render_;
+    QuietFunction quiet_;
+    void* data_;
+    const bool adaptive_;
+    int rung_ = 0;  // of kLadder, while adaptive
+    std::atomic<int> periodSize_;
+    std::atomic<int> periods_;
+    std::vector<float> left_, right_;
+    bool playing_ = false;        // resumed and not suspended; under the loop's lock
+    std::atomic<bool> resting_{false};
+    std::atomic<int> underruns_{0};
+    static constexpr int64_t kExcuseNs = 150'000'000;
+    std::atomic<int64_t> excusedUntilNs_{0};  // on CLOCK_MONOTONIC
+    int wakeFd_ = -1;
+    pa_io_event* wakeEvent_ = nullptr;
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    std::atomic<bool> lost_{false};
+};
