@@ -191,13 +191,13 @@ void PulseOutput::wake() noexcept {
 }
 
 
-// With the loop locked: back to the small buffer. The silence queued at rest
-// is dropped, so that the note that woke the stream is heard through the
-// small buffer at once, unless a recording takes every frame rendered: its
+// With the loop locked: back to the playing buffer. The silence queued at
+// rest is dropped, so that the note that woke the stream is heard at once,
+// whatever the buffer, unless a recording takes every frame rendered: its
 // take must not lose any, and the queue then shrinks as it plays.
 void PulseOutput::leaveRest() {
     resting_.store(false, std::memory_order_seq_cst);
-    setBuffer(buffer());
+    if (smallerThanRest()) setBuffer(buffer());
     if (quiet_(data_) != Quiet::Recording) done(pa_stream_flush(stream_, nullptr, nullptr));
 }
 
@@ -234,18 +234,21 @@ void PulseOutput::writeSome(size_t bytes) {
         }
         bytes -= static_cast<size_t>(n) * kFrameBytes;
     }
-    // Rest only where it saves wake-ups. A message sent while the decision
-    // is made either shows in the second look or finds `resting_` set and
-    // wakes the stream.
+    // A message sent while the decision is made either shows in the second
+    // look or finds `resting_` set and wakes the stream.
     if (!playing_ || resting_.load(std::memory_order_relaxed)) return;
-    if (periodSize_.load(std::memory_order_relaxed) >= kRestBuffer.periodSize) return;
     if (quiet_(data_) != Quiet::Yes) return;
     resting_.store(true, std::memory_order_seq_cst);
     if (quiet_(data_) != Quiet::Yes) {
         resting_.store(false, std::memory_order_seq_cst);
         return;
     }
-    setBuffer(kRestBuffer);
+    if (smallerThanRest()) setBuffer(kRestBuffer);
+}
+
+bool PulseOutput::smallerThanRest() const {
+    const Buffer b = buffer();
+    return b.periodSize * b.periods < kRestBuffer.periodSize * kRestBuffer.periods;
 }
 
 // The server played all the stream held and had nothing more: the render

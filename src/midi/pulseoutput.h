@@ -19,9 +19,10 @@ struct pa_mainloop_api;
 //
 // The stream is made once, corked, as the SoundFont loads, and kept: power
 // OFF corks it again and power ON only uncorks it. While nothing sounds it
-// rests: its buffer grows to kRestBuffer, which wakes the program and the
-// server a few times less often; the next note flushes the silence queued
-// meanwhile and plays through the small buffer at once.
+// rests: a buffer smaller than kRestBuffer grows to it, which wakes the
+// program and the server a few times less often, and the next note flushes
+// the silence queued meanwhile, so that it sounds at once whatever the
+// buffer; the notes after it play through the buffer as it is.
 //
 // The buffer starts at the one given. An adaptive stream grows one rung of
 // kLadder each time the server reports that the stream ran dry, for as long
@@ -85,6 +86,7 @@ private:
     void setBuffer(Buffer b);
     void writeSome(size_t bytes);
     void leaveRest();
+    bool smallerThanRest() const;
     void grow();
     void fail(int error);
     static void contextState(pa_context* c, void* self);
