@@ -46,43 +46,27 @@
 #include "midi/midiinport.h"
 #include "midi/midiinrouter.h"
 #include "support/busyloops.h"
+#include "support/jackserver.h"
 #include "support/nodialogs.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool jackAnswers() {
-    jack_client_t* client = jack_client_open("vemo-bench-probe", JackNoStartServer, nullptr);
-    if (!client) return false;
-    jack_client_close(client);
-    return true;
-}
-
-// A private JACK server for the run, stopped when the object goes.
-class JackServer {
+// The JACK server of the run: the one JACK_DEFAULT_SERVER names when it
+// answers, else a private one, named in the environment for RtMidi.
+class JackForRun {
 public:
-    JackServer() {
-        if (qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER") && jackAnswers()) return;
-        const QByteArray name = "vemo-bench-" + QByteArray::number(getpid());
-        qputenv("JACK_DEFAULT_SERVER", name);
+    JackForRun() {
+        if (qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER") && JackServer::answers(qgetenv("JACK_DEFAULT_SERVER"))) return;
+        own_ = std::make_unique<JackServer>();
+        qputenv("JACK_DEFAULT_SERVER", own_->name());
         qputenv("JACK_NO_START_SERVER", "1");
-        jackd_.setProcessChannelMode(QProcess::MergedChannels);
-        jackd_.setStandardOutputFile(QProcess::nullDevice());
-        jackd_.start(QStringLiteral("jackd"), {QStringLiteral("-n"), QString::fromLatin1(name), QStringLiteral("-d"),
-                                               QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                               QStringLiteral("-p"), QStringLiteral("256")});
-        for (int i = 0; i < 100 && !jackAnswers(); ++i) QThread::msleep(50);
     }
-    ~JackServer() {
-        if (jackd_.state() == QProcess::NotRunning) return;
-        jackd_.terminate();
-        jackd_.waitForFinished(3000);
-    }
-    bool ok() const { return jackAnswers(); }
+    bool ok() const { return JackServer::answers(qgetenv("JACK_DEFAULT_SERVER")); }
 
 private:
-    QProcess jackd_;
+    std::unique_ptr<JackServer> own_;
 };
 
 // Takes every message and does nothing with it.
@@ -96,7 +80,7 @@ public:
 void BM_DeviceNoteToSynth(benchmark::State& state) {
     const bool fluidSynth = state.range(0) != 0;
     constexpr int kNotes = 3000;
-    JackServer jack;
+    JackForRun jack;
     if (!jack.ok()) {
         state.SkipWithError("no JACK server (jackd missing?)");
         return;
@@ -184,30 +168,14 @@ BENCHMARK(BM_DeviceNoteToSynth)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
-// A device's port, as its driver shows it to JACK: physical.
-class HardwarePort {
-public:
-    explicit HardwarePort(const char* client) {
-        client_ = jack_client_open(client, JackNoStartServer, nullptr);
-        if (client_)
-            jack_port_register(client_, "capture_1", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput | JackPortIsPhysical, 0);
-        if (client_) jack_activate(client_);
-    }
-    ~HardwarePort() {
-        if (client_) jack_client_close(client_);
-    }
-
-private:
-    jack_client_t* client_ = nullptr;
-};
-
 void BM_Rescan(benchmark::State& state) {
-    JackServer jack;
+    JackForRun jack;
     if (!jack.ok()) {
         state.SkipWithError("no JACK server (jackd missing?)");
         return;
     }
-    HardwarePort piano("Bench Piano"), pads("Bench Pads");
+    // Two devices' ports, as their drivers show them.
+    JackKeyboard piano(qgetenv("JACK_DEFAULT_SERVER"), "Bench Piano"), pads(qgetenv("JACK_DEFAULT_SERVER"), "Bench Pads");
     std::vector<std::unique_ptr<RtMidiOut>> others;
     for (int i = 0; i < 4; ++i) {
         others.push_back(std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "Vemo Bench Other"));

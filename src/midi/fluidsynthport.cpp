@@ -163,15 +163,13 @@ int FluidSynthPort::render(void* data, int frames, int nfx, float* fx[], int nou
     return result;
 }
 
-// The output's thread: the stream may rest once the synthesizer rests, unless
-// a recording takes what it renders.
+// The output's thread: the stream may rest once its output has been silent
+// for half a second (a voice may still fade far below hearing), unless a
+// recording takes what it renders.
 PulseOutput::Quiet FluidSynthPort::quiet(void* data) {
     auto* self = static_cast<FluidSynthPort*>(data);
     if (self->tap_->claimed()) return PulseOutput::Quiet::Recording;
-    if (self->silentFrames_ >= kSilenceBeforeRest && fluid_synth_get_active_voice_count(self->synth_) == 0) {
-        return PulseOutput::Quiet::Yes;
-    }
-    return PulseOutput::Quiet::No;
+    return self->silentFrames_ >= kSilenceBeforeRest ? PulseOutput::Quiet::Yes : PulseOutput::Quiet::No;
 }
 
 // A recording starts: a resting output renders again at once.
@@ -372,7 +370,10 @@ uint32_t FluidSynthPort::send(MidiShortMessage m) {
     // failures of the port.
     switch (kind) {
         case 0x80: fluid_synth_noteoff(synth_, channel, d1); break;
-        case 0x90: fluid_synth_noteon(synth_, channel, d1, d2); break;  // velocity 0 is a note-off
+        case 0x90:
+            fluid_synth_noteon(synth_, channel, d1, d2);  // velocity 0 is a note-off
+            if (d2 > 0 && pulse_) pulse_->wake();  // only a note makes a resting output sound
+            break;
         case 0xA0: fluid_synth_key_pressure(synth_, channel, d1, d2); break;
         case 0xB0: fluid_synth_cc(synth_, channel, d1, d2); break;
         case 0xC0:
@@ -384,7 +385,6 @@ uint32_t FluidSynthPort::send(MidiShortMessage m) {
         case 0xE0: fluid_synth_pitch_bend(synth_, channel, d1 | (d2 << 7)); break;
         default: return midiresult::kInvalidParam;
     }
-    if (pulse_) pulse_->wake();
     return midiresult::kNoError;
 }
 

@@ -23,6 +23,21 @@ void done(pa_operation* o) {
     if (o) pa_operation_unref(o);
 }
 
+// The stream holds `periods` periods and is asked for one at a time; the
+// server chooses the rest. With "adjust latency" it keeps about (periods - 2)
+// / 2 periods in its sink: two periods leave the sink nothing and make the
+// server wake far more often.
+pa_buffer_attr bufferAttr(PulseOutput::Buffer b) {
+    const auto period = static_cast<uint32_t>(b.periodSize * 2 * sizeof(float));
+    pa_buffer_attr attr;
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.tlength = static_cast<uint32_t>(b.periods) * period;
+    attr.prebuf = static_cast<uint32_t>(-1);
+    attr.minreq = period;
+    attr.fragsize = static_cast<uint32_t>(-1);
+    return attr;
+}
+
 }  // namespace
 
 // The loop's thread, locked: a message came while the stream rested.
@@ -111,14 +126,7 @@ bool PulseOutput::connect(QString& why) {
     pa_stream_set_state_callback(stream_, &PulseOutput::streamState, this);
     pa_stream_set_write_callback(stream_, &PulseOutput::writable, this);
     pa_stream_set_underflow_callback(stream_, &PulseOutput::underflow, this);
-    const Buffer b = buffer();
-    const auto period = static_cast<uint32_t>(b.periodSize * kFrameBytes);
-    pa_buffer_attr attr;
-    attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(b.periods) * period;
-    attr.prebuf = static_cast<uint32_t>(-1);
-    attr.minreq = period;
-    attr.fragsize = static_cast<uint32_t>(-1);
+    const pa_buffer_attr attr = bufferAttr(buffer());
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
     if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
@@ -141,24 +149,18 @@ PulseOutput::Buffer PulseOutput::buffer() const {
 
 // With the loop locked: asks the server for `b`. Its next requests follow it.
 void PulseOutput::setBuffer(Buffer b) {
-    const auto period = static_cast<uint32_t>(b.periodSize * kFrameBytes);
-    pa_buffer_attr attr;
-    attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(b.periods) * period;
-    attr.prebuf = static_cast<uint32_t>(-1);
-    attr.minreq = period;
-    attr.fragsize = static_cast<uint32_t>(-1);
+    const pa_buffer_attr attr = bufferAttr(b);
     done(pa_stream_set_buffer_attr(stream_, &attr, nullptr, nullptr));
 }
 
 void PulseOutput::resume() {
     pa_threaded_mainloop_lock(loop_);
     if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY) {
+        // Nothing sounds at power ON: the stream starts at rest, so that the
+        // first note flushes the silence it queued meanwhile and sounds at once.
         playing_ = true;
-        resting_.store(false, std::memory_order_seq_cst);
-        setBuffer(buffer());
-        // The silence queued while corked goes; the server asks for the
-        // buffer again, and the first request renders what was sent by then.
+        resting_.store(true, std::memory_order_seq_cst);
+        rest();
         done(pa_stream_flush(stream_, nullptr, nullptr));
         done(pa_stream_cork(stream_, 0, nullptr, nullptr));
     }
@@ -185,6 +187,7 @@ void PulseOutput::excuseStall() noexcept {
 }
 
 void PulseOutput::wake() noexcept {
+    started_.fetch_add(1, std::memory_order_seq_cst);
     if (!resting_.load(std::memory_order_seq_cst)) return;
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
@@ -209,6 +212,7 @@ void PulseOutput::writable(pa_stream*, size_t bytes, void* self) {
 // With the loop locked: renders `bytes` a period at a time (silence while the
 // power is OFF), then lets the stream rest when nothing sounds.
 void PulseOutput::writeSome(size_t bytes) {
+    const uint64_t startedBefore = started_.load(std::memory_order_seq_cst);
     const int period = std::max(periodSize_.load(std::memory_order_relaxed), kRestBuffer.periodSize);
     while (bytes >= kFrameBytes) {
         const int frames = static_cast<int>(std::min<size_t>(bytes / kFrameBytes, size_t(period)));
@@ -234,15 +238,21 @@ void PulseOutput::writeSome(size_t bytes) {
         }
         bytes -= static_cast<size_t>(n) * kFrameBytes;
     }
-    // A message sent while the decision is made either shows in the second
-    // look or finds `resting_` set and wakes the stream.
+    // A note that started after the render began either shows in the count
+    // or finds `resting_` set and wakes the stream.
     if (!playing_ || resting_.load(std::memory_order_relaxed)) return;
     if (quiet_(data_) != Quiet::Yes) return;
     resting_.store(true, std::memory_order_seq_cst);
-    if (quiet_(data_) != Quiet::Yes) {
+    if (started_.load(std::memory_order_seq_cst) != startedBefore) {
         resting_.store(false, std::memory_order_seq_cst);
         return;
     }
+    rest();
+}
+
+// With the loop locked, `resting_` set: a buffer smaller than the resting one
+// grows to it.
+void PulseOutput::rest() {
     if (smallerThanRest()) setBuffer(kRestBuffer);
 }
 

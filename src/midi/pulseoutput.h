@@ -44,9 +44,9 @@ public:
     // Renders `frames` frames into `out[0]` and `out[1]`, as FluidSynth's
     // drivers call their function.
     using RenderFunction = int (*)(void* data, int frames, int nfx, float* fx[], int nout, float* out[]);
-    // Whether the stream may rest: Yes when nothing sounds and nothing will
-    // until a new message; Recording when a recording takes every frame
-    // rendered, which must keep coming at the pace of the output.
+    // Whether the stream may rest: Yes when nothing has been heard for a
+    // while (what it queued is silence); Recording when a recording takes
+    // every frame rendered, which must keep coming at the pace of the output.
     enum class Quiet { No, Yes, Recording };
     using QuietFunction = Quiet (*)(void* data);
 
@@ -63,7 +63,7 @@ public:
     // Silent at once: what is queued is dropped and the stream corks. No
     // render runs after this returns.
     void suspend();
-    // A message was sent: a resting stream plays again. Safe on any thread,
+    // A note starts: a resting stream plays again. Safe on any thread,
     // without locking or allocating.
     void wake() noexcept;
 
@@ -87,6 +87,7 @@ private:
     void writeSome(size_t bytes);
     void leaveRest();
     bool smallerThanRest() const;
+    void rest();
     void grow();
     void fail(int error);
     static void contextState(pa_context* c, void* self);
@@ -106,6 +107,7 @@ private:
     std::vector<float> left_, right_;
     bool playing_ = false;        // resumed and not suspended; under the loop's lock
     std::atomic<bool> resting_{false};
+    std::atomic<uint64_t> started_{0};  // notes woken for
     std::atomic<int> underruns_{0};
     static constexpr int64_t kExcuseNs = 150'000'000;
     std::atomic<int64_t> excusedUntilNs_{0};  // on CLOCK_MONOTONIC
