@@ -244,7 +244,11 @@ TEST(SynthSound, PeriodSizeAndPeriodsInTheSettingsSetTheStreamsBuffer) {
         ASSERT_EQ(streams.size(), 1);
         const double held = bufferLatencyMs(streams[0]);
         std::printf("asked %.1f ms, now %.1f ms, the server holds %.1f ms\n", c.bufferMs, now, held);
-        EXPECT_GE(held, now / (now > 100 ? 4 : 8)) << streams[0].join(QLatin1Char('\n')).toStdString();
+        // Two periods leave the server nothing in reserve: it may hold next
+        // to nothing at the moment it is asked.
+        if (synth->periods() > 2) {
+            EXPECT_GE(held, now / (now > 100 ? 4 : 8)) << streams[0].join(QLatin1Char('\n')).toStdString();
+        }
         EXPECT_LE(held, now + 5.0);
         EXPECT_GT(rms(tail(note, 0.4)), kAudibleRms);
         EXPECT_NEAR(dominantFrequency(tail(note, 0.4)), 440.0, 440.0 * 0.03);

@@ -121,6 +121,11 @@ class ProgramTake : public WaveSourceTest, public ::testing::WithParamInterface<
 
 TEST_P(ProgramTake, HoldsTheNotesAsTheSynthesizerPlayedThem) {
     const bool busy = GetParam();
+    // Each dropout of the output leaves the take shorter than the clock by
+    // its length. On a busy machine the default buffer grows after its first
+    // dropouts, and a take started at once holds them all: the safe buffer
+    // is set from the start there, as the default has it by then.
+    if (busy) writeSettings("[MIDI OUT]\nPeriod Size=512\nPeriods=4\n");
     start(true);
     powerOn();
     window->chkReverb->setChecked(false);  // each note ends soon after its key
