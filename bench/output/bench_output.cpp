@@ -21,7 +21,7 @@
 //    For the bare synthesizer the key is a `noteon` written to its shell.
 //  - with the MIDI keyboard: the same two cases for a note-on 60 at velocity
 //    64 sent by this benchmark from a JACK MIDI port shown as a device's
-//    (`jackd -d dummy -r 44100 -p 256`), which the program connects to by
+//    (`jackd -d dummy -r 44100 -p 256`, VEMO_JACK_PERIOD), which the program connects to by
 //    itself, timed from just before the message is handed to JACK; its
 //    presses alternate with XTEST ones on the same program.
 //  - idle CPU VEMO_BENCH_IDLE_AFTER_S after the last note, the output open
@@ -828,7 +828,7 @@ void BM_PeriodSweep(benchmark::State& state) {
                     qPrintable(s.name));
         std::printf("| computer key (XTEST) | %s | %s |\n", qPrintable(mmm(s.latency[int(Press::KeyRested)].all)),
                     qPrintable(mmm(s.latency[int(Press::KeyPlaying)].all)));
-        std::printf("| MIDI keyboard (JACK, 256-frame periods) | %s | %s |\n",
+        std::printf("| MIDI keyboard (JACK, %s-frame periods) | %s | %s |\n", qPrintable(JackServer::period()),
                     qPrintable(mmm(s.latency[int(Press::MidiRested)].all)),
                     qPrintable(mmm(s.latency[int(Press::MidiPlaying)].all)));
         std::printf("| MIDI - key, medians | %+.1f | %+.1f |\n",
