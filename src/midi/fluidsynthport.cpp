@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kSampleRate = 44100;
+constexpr int kSampleRate = PulseOutput::kSampleRate;  // the stream's, and the synthesizer's for ALSA
 
 // FluidSynth reports failures through its log; its errors go to standard
 // error, and the port keeps the last one of an open to say why it failed and

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/pulseoutput.h"
 
+#include "base/soundtap.h"
+
 #include <pulse/error.h>
 #include <pulse/pulseaudio.h>
 #include <sys/eventfd.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,9 +182,7 @@ void PulseOutput::suspend() {
 }
 
 void PulseOutput::excuseStall() noexcept {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    excusedUntilNs_.store(now.tv_sec * 1000000000LL + now.tv_nsec + kExcuseNs, std::memory_order_release);
+    excusedUntilNs_.store(SoundTap::nowNs() + kExcuseNs, std::memory_order_release);
 }
 
 void PulseOutput::wake() noexcept {
@@ -267,9 +266,7 @@ void PulseOutput::underflow(pa_stream*, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
     if (!out->playing_) return;
     out->underruns_.fetch_add(1, std::memory_order_acq_rel);
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    if (now.tv_sec * 1000000000LL + now.tv_nsec < out->excusedUntilNs_.load(std::memory_order_acquire)) return;
+    if (SoundTap::nowNs() < out->excusedUntilNs_.load(std::memory_order_acquire)) return;
     out->grow();
 }
 

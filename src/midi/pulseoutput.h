@@ -110,7 +110,7 @@ private:
     std::atomic<uint64_t> started_{0};  // notes woken for
     std::atomic<int> underruns_{0};
     static constexpr int64_t kExcuseNs = 150'000'000;
-    std::atomic<int64_t> excusedUntilNs_{0};  // on CLOCK_MONOTONIC
+    std::atomic<int64_t> excusedUntilNs_{0};  // on SoundTap::nowNs()
     int wakeFd_ = -1;
     pa_io_event* wakeEvent_ = nullptr;
     pa_threaded_mainloop* loop_ = nullptr;
