@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "base/realtime.h"
+#include "midi/jackclient.h"
 #include "midi/midiports.h"
 
 namespace {
@@ -53,11 +54,7 @@ public:
         } else if (api_ == RtMidi::UNIX_JACK) {
             // libjack tells of a missing server in several lines of its own;
             // the one line below says it instead.
-            void (*previous)(const char*) = jack_error_callback;
-            jack_set_error_function([](const char*) {});
-            jack_status_t status{};
-            jack_ = jack_client_open(kHelperClient, JackNoStartServer, &status);
-            jack_set_error_function(previous);
+            jack_ = jackclient::openQuietly(kHelperClient);
             if (!jack_) {
                 why = QStringLiteral("no JACK server running");
                 return false;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/midiports.h"
 
-#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 #include <unistd.h>
 
 #include <memory>
 #include <vector>
 
+#include "midi/jackclient.h"
 #include "midi/midiinport.h"
 
 namespace midiports {
@@ -22,14 +22,7 @@ void quiet(RtMidiError::Type, const std::string&, void*) {}
 // standard error: the ALSA sequencer's device is there, a JACK server runs.
 bool present(RtMidi::Api api) {
     if (api == RtMidi::LINUX_ALSA) return access("/dev/snd/seq", R_OK | W_OK) == 0;
-    if (api == RtMidi::UNIX_JACK) {
-        void (*previous)(const char*) = jack_error_callback;
-        jack_set_error_function([](const char*) {});
-        jack_client_t* client = jack_client_open(kListClient, JackNoStartServer, nullptr);
-        jack_set_error_function(previous);
-        if (!client) return false;
-        jack_client_close(client);
-    }
+    if (api == RtMidi::UNIX_JACK && !jackclient::serverRunning(kListClient)) return false;
     return api != RtMidi::RTMIDI_DUMMY;
 }
 

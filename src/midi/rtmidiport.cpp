@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "midi/jackclient.h"
+
 RtMidiPort::RtMidiPort(QString portName) : portName_(std::move(portName)) {}
 
 RtMidiPort::~RtMidiPort() { close(); }
@@ -24,6 +26,12 @@ uint32_t RtMidiPort::open() {
     for (const RtMidi::Api api : apis) {
         if (api == RtMidi::RTMIDI_DUMMY) continue;
         const QString system = QString::fromStdString(RtMidi::getApiDisplayName(api));
+        // Without a server RtMidi's JACK output says so on standard error in
+        // lines of its own, and has no ports anyway.
+        if (api == RtMidi::UNIX_JACK && !jackclient::serverRunning("Vemo Piano And Drum")) {
+            failures << QStringLiteral("%1: no JACK server running").arg(system);
+            continue;
+        }
         try {
             auto out = std::make_unique<RtMidiOut>(api, "Vemo Piano And Drum");
             const unsigned count = out->getPortCount();
