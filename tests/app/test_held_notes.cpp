@@ -222,4 +222,56 @@ TEST_F(HeldNotes, AKeyHeldThroughPowerOffAndOnSoundsOnceAndReleasesOnce) {
     EXPECT_EQ(takeSent(), (Sent{noteOn(0, 64, 64), noteOff(0, 64, 0)}));
 }
 
+// Keys held while the window loses the keyboard come up at once: their release
+// would go to the menu or the other window, and the note would sound on.
+TEST_F(HeldNotes, KeysHeldWhenTheWindowLosesTheKeyboardComeUp) {
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    const struct {
+        const char* what;
+        std::function<void()> loseKeyboard;
+        std::function<void()> back;
+    } cases[] = {
+        {"pop-up menu", [&] { window->showPopupMenu(); }, [&] { window->mnuPop->hide(); }},
+        {"instrument chooser (F12)", [&] { key(QEvent::KeyPress, Qt::Key_F12); },
+         [&] {
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (w != window.get() && w->isVisible() && w != &other) w->close();
+         }},
+        {"another window",
+         [&] {
+             other.show();
+             other.activateWindow();
+         },
+         [&] { other.hide(); }},
+    };
+    for (const auto& c : cases) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << c.what;
+        takeSent();
+        key(QEvent::KeyPress, Qt::Key_Q);
+        key(QEvent::KeyPress, Qt::Key_Insert);  // pad 0
+        ASSERT_EQ(backColor(window->Command1[10]), kPressed) << c.what;
+        ASSERT_EQ(backColor(window->cmdDrum[0]), kPadStruck) << c.what;
+
+        c.loseKeyboard();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return backColor(window->Command1[10]) == kWhite; }, 5000)) << c.what;
+        EXPECT_EQ(backColor(window->cmdDrum[0]), kPadIdle) << c.what;
+        for (const PianoKey& k : window->keyTable()) EXPECT_FALSE(k.pressed) << c.what;
+        for (const DrumPad& p : window->drumPads()) EXPECT_FALSE(p.pressed) << c.what;
+        EXPECT_EQ(takeSent(), (Sent{noteOn(0, 60, 64), noteOn(9, 48, 64), noteOff(0, 60, 0)})) << c.what;
+
+        // The user lets go while the keyboard is elsewhere, then comes back.
+        c.back();
+        key(QEvent::KeyRelease, Qt::Key_Q);
+        key(QEvent::KeyRelease, Qt::Key_Insert);
+        EXPECT_TRUE(takeSent().empty()) << c.what;
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << c.what;
+        key(QEvent::KeyPress, Qt::Key_Q);
+        key(QEvent::KeyRelease, Qt::Key_Q);
+        EXPECT_EQ(takeSent(), (Sent{noteOn(0, 60, 64), noteOff(0, 60, 0)})) << c.what;
+    }
+}
+
 }  // namespace

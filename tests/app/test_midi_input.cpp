@@ -125,7 +125,7 @@ TEST_F(MidiInput, AKeyboardNoteSoundsLightsItsKeyAndIsRecorded) {
     EXPECT_NEAR(dominantFrequency(tail(held, 0.3)), 440.0, 440.0 * 0.03);
 
     keyboard.send({0x83, 69, 0});
-    QTRY_VERIFY_WITH_TIMEOUT(toolkit::backColor(window->Command1[key]) != kPressedKey, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toolkit::backColor(window->Command1[key]) != kPressedKey; }, 2000));
     QTest::qWait(200);
     QTest::mouseClick(window->autoPlayer->chkAuto[1], Qt::LeftButton);  // stored in "Mel 1"
 
@@ -166,11 +166,11 @@ TEST_F(MidiInput, AKeyboardPulledOutWhileANoteSoundsLeavesSilence) {
     Bytes on{0x90, 69, 110};
     keys->sendMessage(&on);
     const int key = keyOf(69);
-    QTRY_COMPARE_WITH_TIMEOUT(toolkit::backColor(window->Command1[key]), kPressedKey, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toolkit::backColor(window->Command1[key]) == kPressedKey; }, 2000));
     EXPECT_GT(rms(listen(300)), kAudibleRms);
 
     keys.reset();  // pulled out, the key still down
-    QTRY_VERIFY_WITH_TIMEOUT(window->session().midiInPorts().isEmpty(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->session().midiInPorts().isEmpty(); }, 3000));
     EXPECT_NE(toolkit::backColor(window->Command1[key]), kPressedKey);
     QTest::qWait(1500);  // the release dies away
     EXPECT_LT(rms(listen(400)), kSilentRms);
@@ -182,12 +182,12 @@ TEST_F(MidiInput, DrumsLightTheirPadsAndAProgramChangePicksTheInstrument) {
     const int pad = 5;
     const unsigned char snare = drumStrike(window->drumPads()[pad], 100).note;
     keyboard.send({0x99, snare, 100});
-    QTRY_COMPARE_WITH_TIMEOUT(toolkit::backColor(window->cmdDrum[pad]), kPadStruck, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toolkit::backColor(window->cmdDrum[pad]) == kPadStruck; }, 2000));
     keyboard.send({0x89, snare, 0});
-    QTRY_VERIFY_WITH_TIMEOUT(toolkit::backColor(window->cmdDrum[pad]) != kPadStruck, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toolkit::backColor(window->cmdDrum[pad]) != kPadStruck; }, 2000));
 
     keyboard.send({0xC2, 19});  // Church Organ
-    QTRY_COMPARE_WITH_TIMEOUT(window->Command2->text(), QStringLiteral("Church Organ"), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Command2->text() == QStringLiteral("Church Organ"); }, 2000));
     EXPECT_EQ(window->state().currentProgram, 19);
     window->close();
     EXPECT_TRUE(settingsText().contains(QStringLiteral("Instrument=Church Organ"))) << settingsText().toStdString();
@@ -207,20 +207,20 @@ TEST_F(MidiInput, TheMidiPortsMenuChoosesWhereTheSoundGoesAndWhatIsHeard) {
     QAction* external = menuEntry(QStringLiteral("Vemo Test Synth:fsin"));
     ASSERT_NE(external, nullptr);
     external->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!synth.heard().empty(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !synth.heard().empty(); }, 3000));
     EXPECT_TRUE(window->state().powerOn);
     EXPECT_EQ(synth.heard().front(), (Bytes{0xC0, 0}));  // the instrument, as at every power ON
     EXPECT_TRUE(settingsText().contains(QStringLiteral("Port=Vemo Test Synth:fsin"))) << settingsText().toStdString();
     ASSERT_TRUE(keyboard.connect());
     QTest::qWait(200);
     keyboard.send({0x90, 64, 90});
-    QTRY_VERIFY_WITH_TIMEOUT(synth.heard().back() == (Bytes{0x90, 64, 90}), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return synth.heard().back() == (Bytes{0x90, 64, 90}); }, 3000));
 
     // Input off: the keyboard is heard no more.
     QAction* none = menuEntry(QStringLiteral("None"));
     ASSERT_NE(none, nullptr);
     none->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(window->session().midiInPorts().isEmpty(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->session().midiInPorts().isEmpty(); }, 2000));
     QTest::qWait(300);
     const std::vector<Bytes> released = synth.heard();
     EXPECT_NE(std::find(released.begin(), released.end(), Bytes{0x80, 64, 0}), released.end())

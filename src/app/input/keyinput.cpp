@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
+#include <utility>
 
 #include "keyboard/virtualkeys.h"
 
@@ -19,9 +21,22 @@ KeyInput::KeyInput(QWidget* window, std::function<bool(int)> ours, KeyCall down,
     releaseTimer_->setSingleShot(true);
     releaseTimer_->setInterval(kRepeatWaitMs);
     connect(releaseTimer_, &QTimer::timeout, this, [this] { flushPendingRelease(); });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (!focus || focus != window_->windowHandle()) releaseAll();
+    });
 }
 
 bool KeyInput::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        // A pop-up menu takes the keyboard without taking the focus.
+        auto* shown = qobject_cast<QWidget*>(watched);
+        if (shown && shown->isWindow() && shown->windowType() == Qt::Popup) releaseAll();
+        return false;
+    }
+    if (event->type() == QEvent::WindowDeactivate && watched == window_) {
+        releaseAll();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != window_) return false;
@@ -42,6 +57,7 @@ bool KeyInput::handleKey(QKeyEvent* ke) {
         } else {
             flushPendingRelease();
         }
+        if (!held_.contains(code)) held_ << code;
         down_(code, shift);
     } else if (!ke->isAutoRepeat()) {
         flushPendingRelease();
@@ -49,15 +65,26 @@ bool KeyInput::handleKey(QKeyEvent* ke) {
             pendingRelease_ = {true, code, shift, ke->timestamp()};
             releaseTimer_->start();
         } else {
-            up_(code, shift);
+            release(code, shift);
         }
     }
     return ours;
+}
+
+void KeyInput::release(int code, int shift) {
+    held_.removeAll(code);
+    up_(code, shift);
+}
+
+void KeyInput::releaseAll() {
+    flushPendingRelease();
+    const QList<int> held = std::exchange(held_, {});
+    for (const int code : held) up_(code, 0);
 }
 
 void KeyInput::flushPendingRelease() {
     if (!pendingRelease_.active) return;
     pendingRelease_.active = false;
     releaseTimer_->stop();
-    up_(pendingRelease_.code, pendingRelease_.shift);
+    release(pendingRelease_.code, pendingRelease_.shift);
 }
