@@ -32,6 +32,8 @@ run=(
   libpulse-dev
   # the font configuration, read on a thread of its own while the program starts
   libfontconfig-dev
+  # the X connection, tried before the window opens on a display that may not answer
+  libxcb1-dev
   # the system bus, where RealtimeKit grants an ordinary user real-time priority
   libdbus-1-dev
 )

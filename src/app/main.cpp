@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <fontconfig/fontconfig.h>
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <optional>
@@ -78,6 +79,36 @@ struct CommandLine {
         parser.addOption(tempo);
     }
 
+    // Qt's own options, known here before Qt takes them away, so that an
+    // unknown option is told before a display is looked for.
+    void acceptQtOptions() {
+        for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                                 "geometry", "qwindowtitle", "title", "qwindowicon", "icon", "session", "display",
+                                 "style", "stylesheet", "name", "visual", "im", "qmljsdebugger"}) {
+            QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+            o.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(o);
+        }
+        for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"}) {
+            QCommandLineOption o(QString::fromLatin1(name));
+            o.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(o);
+        }
+    }
+
+    // What is wrong with `arguments` for a start with the window (empty: nothing).
+    QString wrongForTheWindow(const QStringList& arguments) {
+        QString what;
+        if (!parser.parse(arguments)) {
+            what = parser.errorText();
+        } else if (!parser.positionalArguments().isEmpty()) {
+            what = QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+        } else {
+            return QString();
+        }
+        return what + QStringLiteral(" Try 'vemo-piano --help'.");
+    }
+
     bool wantsExchange() const {
         return parser.isSet(exportMidi) || parser.isSet(importMidi) || parser.isSet(render);
     }
@@ -103,6 +134,20 @@ bool hasDisplay(int argc, char* argv[]) {
         if (name != QLatin1String("xcb") && !name.startsWith(QLatin1String("wayland"))) desktopOnly = false;
     }
     return !desktopOnly || !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The display named by DISPLAY when Qt would open its window on X11 and no X
+// server answers there (Qt would abort); a null string otherwise.
+QString xDisplayNotAnswering(int argc, char* argv[]) {
+    QString platform = platformArgument(argc, argv);
+    if (platform.isEmpty()) platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const QString first = platform.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0).trimmed();
+    const bool x11 = first == QLatin1String("xcb") || (first.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+    if (!x11 || qEnvironmentVariableIsEmpty("DISPLAY")) return QString();
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers ? QString() : qEnvironmentVariable("DISPLAY");
 }
 
 // Reads the font configuration and the font cache on a thread of its own,
@@ -290,10 +335,24 @@ int main(int argc, char* argv[]) {
             }
             return runExchange(cl);
         }
+        CommandLine window;
+        window.acceptQtOptions();
+        if (const QString wrong = window.wrongForTheWindow(QCoreApplication::arguments()); !wrong.isEmpty()) {
+            say(wrong);
+            return 2;
+        }
     }
+    // From here on a signal ends the program through its own shutdown, which
+    // saves what there is, even before the window exists.
+    SignalBridge::catchNow();
     if (!hasDisplay(argc, argv)) {
         say(QStringLiteral("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                            "start it in a desktop session"));
+        return 1;
+    }
+    if (const QString display = xDisplayNotAnswering(argc, argv); !display.isNull()) {
+        say(QStringLiteral("cannot open the display \"%1\": no X server answers there; start it in a desktop session")
+                .arg(display));
         return 1;
     }
 
@@ -305,11 +364,8 @@ int main(int argc, char* argv[]) {
 
     // Qt has taken its own options away: whatever is left must be ours.
     CommandLine cl;
-    if (!cl.parser.parse(QApplication::arguments()) || !cl.parser.positionalArguments().isEmpty()) {
-        const QString what = cl.parser.errorText().isEmpty()
-                                 ? QStringLiteral("unexpected argument '%1'.").arg(cl.parser.positionalArguments().value(0))
-                                 : cl.parser.errorText();
-        say(what + QStringLiteral(" Try 'vemo-piano --help'."));
+    if (const QString wrong = cl.wrongForTheWindow(QApplication::arguments()); !wrong.isEmpty()) {
+        say(wrong);
         return 2;
     }
 

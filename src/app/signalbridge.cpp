@@ -34,15 +34,26 @@ extern "C" void onSignal(int number) {
 
 }  // namespace
 
-SignalBridge::SignalBridge(QObject* parent) : QObject(parent) {
-    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &SignalBridge::readPipe);
+void SignalBridge::catchNow() {
+    if (pipeFds[0] >= 0) return;
+    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        pipeFds[0] = pipeFds[1] = -1;
+        return;
+    }
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int s : kSignals) ::sigaction(s, &action, nullptr);
+}
+
+SignalBridge::SignalBridge(QObject* parent) : QObject(parent) {
+    catchNow();
+    if (pipeFds[0] < 0) return;
+    // A signal already caught is in the pipe: the notifier reports it once
+    // the event loop runs.
+    notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &SignalBridge::readPipe);
 }
 
 SignalBridge::~SignalBridge() {

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include <QTest>
 #include <cmath>
 
@@ -64,9 +65,12 @@ class CommandLine : public ::testing::Test {
         return env;
     }
 
-    Outcome run(const QStringList& args, const QString& program = QStringLiteral(VEMO_EXECUTABLE)) {
+    Outcome run(const QStringList& args, const QString& program = QStringLiteral(VEMO_EXECUTABLE),
+                const QString& display = QString()) {
         QProcess p;
-        p.setProcessEnvironment(environment());
+        QProcessEnvironment env = environment();
+        if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
+        p.setProcessEnvironment(env);
         p.setWorkingDirectory(work());
         p.start(program, args);
         Outcome r;
@@ -291,6 +295,35 @@ TEST_F(CommandLine, AnyErrorEndsWithOneLineAndWritesNothing) {
         EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.says))) << r.err.toStdString();
         EXPECT_EQ(snapshot(), before) << "a file changed";
+    }
+}
+
+// Without an exchange option the program opens its window; when it cannot,
+// one line says why: a wrong option before any display is looked for, no
+// display at all, a display where no X server answers.
+TEST_F(CommandLine, AWindowThatCannotOpenSaysWhyInOneLine) {
+    const QString nobody = QStringLiteral(":%1").arg(900 + ::getpid() % 90);
+    ASSERT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + nobody.mid(1)));
+    const struct {
+        QStringList args;
+        QString display;
+        int code;
+        const char* says;
+    } cases[] = {
+        {{"--bogus"}, QString(), 2, "Unknown option 'bogus'"},
+        {{"-style", "fusion", "--loud"}, nobody, 2, "Unknown option 'loud'"},
+        {{"stray"}, QString(), 2, "unexpected argument 'stray'"},
+        {{}, QString(), 1, "no display to open the window on"},
+        {{}, nobody, 1, "no X server answers there"},
+        {{"-style", "fusion"}, nobody, 1, "no X server answers there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.args.join(QLatin1Char(' ')) + QStringLiteral(" DISPLAY=") + c.display).toStdString());
+        const Outcome r = run(c.args, QStringLiteral(VEMO_EXECUTABLE), c.display);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("vemo-piano: "))) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.says))) << r.err.toStdString();
     }
 }
 

@@ -122,6 +122,36 @@ TEST_F(Session, ASecondSignalEndsItAtOnce) {
     EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
 }
 
+// A signal in the first moments, while the program still connects to the X
+// server (here one that is stopped, so the moment lasts): it ends as a signal
+// later would, through the shutdown that saves the settings.
+TEST_F(Session, ASignalWhileTheProgramStartsEndsItAsLaterAndSavesTheSettings) {
+    QFile::remove(settingsFile());
+    const pid_t server = static_cast<pid_t>(xvfb.processId());
+    ASSERT_EQ(::kill(server, SIGSTOP), 0);
+    start(program, exe);
+    const pid_t pid = static_cast<pid_t>(program.processId());
+    // Waits until the program takes SIGTERM itself (SigCgt in its status).
+    const auto catchesTerm = [pid] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly)) return false;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigCgt:")) return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+        return false;
+    };
+    const bool caught = waitFor(catchesTerm, 3000);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    QTest::qWait(200);
+    ASSERT_EQ(::kill(server, SIGCONT), 0);
+    ASSERT_TRUE(finishes(program, 15000)) << "the program did not end";
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(caught) << "SIGTERM kept its default while the program connected to the display";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(QFileInfo(settingsFile()).isFile()) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("signal 15: saving and ending"))) << err.toStdString();
+}
+
 // The next start offers a take kept that way; No throws it away.
 TEST_F(Session, TheNextStartOffersTheKeptTake) {
     QDir().mkpath(folder.filePath(QStringLiteral("data/vemo-piano")));
