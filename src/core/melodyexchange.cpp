@@ -212,6 +212,29 @@ RenderSettings renderSettingsFor(const MidiOutChoice& choice) {
     return s;
 }
 
+namespace {
+
+// "cannot write PATH: reason", where the reason may begin with the path again.
+QString cannotWrite(const QString& path, QString why, const QString& target = QString()) {
+    for (const QString& named : {target, path}) {
+        if (!named.isEmpty() && why.startsWith(named + QStringLiteral(": "))) why = why.mid(named.size() + 2);
+    }
+    return QStringLiteral("cannot write %1: %2").arg(path, why);
+}
+
+}  // namespace
+
+QString writeProblem(const QString& path) {
+    QString why;
+    const QString target = resolveWriteTarget(path, QString(), &why);
+    if (target.isEmpty()) return cannotWrite(path, why);
+    if (QFileInfo(target).isDir()) return cannotWrite(path, QStringLiteral("is a folder"));
+    AtomicFileWriter probe(target);
+    if (!probe.open()) return cannotWrite(path, probe.errorString(), target);
+    probe.discard();
+    return QString();
+}
+
 QString soundFontProblem(const RenderSettings& settings) {
     if (settings.soundFont.isEmpty()) {
         if (FluidSynthPort::systemSoundFont().isEmpty()) {
@@ -263,7 +286,7 @@ RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSet
     }
     WaveFileWriter writer(target, WaveFormat{16, 2, settings.sampleRate});
     if (!writer.open(&why)) {
-        out.error = QStringLiteral("cannot write %1: %2").arg(path, why);
+        out.error = cannotWrite(path, why, target);
         return out;
     }
     const RenderResult result = renderOffline(
@@ -280,7 +303,7 @@ RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSet
         case RenderResult::Outcome::Failed:
             // A write that failed (a full disk) says so in the writer's words.
             if (!writer.errorText().isEmpty()) {
-                out.error = QStringLiteral("cannot write %1: %2").arg(path, writer.errorText());
+                out.error = cannotWrite(path, writer.errorText(), target);
             } else {
                 out.error = QStringLiteral("cannot render %1: %2").arg(path, result.error);
             }
@@ -289,7 +312,7 @@ RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSet
             if (cancel && cancel->load()) {
                 out.kind = RenderOutcome::Kind::Cancelled;
             } else if (!writer.commit(&why)) {
-                out.error = QStringLiteral("cannot write %1: %2").arg(path, why);
+                out.error = cannotWrite(path, why, target);
             } else {
                 out.kind = RenderOutcome::Kind::Done;
                 out.soundSeconds = static_cast<double>(writer.frames()) / settings.sampleRate;

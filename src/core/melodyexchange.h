@@ -88,6 +88,11 @@ RenderSettings renderSettingsFor(const MidiOutChoice& choice);
 // an empty string.
 QString soundFontProblem(const RenderSettings& settings);
 
+// Why a file cannot be written at `path` ("cannot write PATH: reason"), found
+// by making and removing a scratch file beside it; empty when it can. Asked
+// before an export or a render starts, so that nothing runs for nothing.
+QString writeProblem(const QString& path);
+
 struct RenderOutcome {
     enum class Kind { Done, Cancelled, Failed } kind = Kind::Failed;
     QString error;

@@ -188,7 +188,8 @@ bool WaveTake::saveTake(const QString& source, bool fromDevice) {
     }
     // A link is saved through to its file; a refused one leaves no name to
     // open. The file is replaced whole or not at all (a full disk).
-    const QString replaced = resolveWriteTarget(target, QString());
+    QString why;
+    const QString replaced = resolveWriteTarget(target, QString(), &why);
     AtomicFileWriter out(replaced);
     bool ok = !replaced.isEmpty() && out.open();
     while (ok && !input.atEnd()) {
@@ -197,8 +198,10 @@ bool WaveTake::saveTake(const QString& source, bool fromDevice) {
     }
     ok = ok && out.commit();
     if (!ok) {
+        if (!replaced.isEmpty()) why = out.errorString();
         out.discard();
-        showError(QStringLiteral("Cannot write file"));
+        // Which file and why, on the line below.
+        showError(QStringLiteral("Cannot write file\n%1: %2").arg(target, why));
         return false;
     }
     return true;

@@ -251,6 +251,7 @@ uint32_t RecordingDevice::stop() {
 }
 
 uint32_t RecordingDevice::save(const QString& path) {
+    saveProblem_.clear();
     if (recording_) return WaveBusy;
     if (path.isEmpty()) return WaveNoFileName;
     if (!sndfile_ || !scratch_) return WaveCannotWriteScratch;
@@ -260,19 +261,29 @@ uint32_t RecordingDevice::save(const QString& path) {
 
     QFile source(scratch_->fileName());
     if (!source.open(QIODevice::ReadOnly)) return WaveCannotWriteScratch;
-    const QString replaced = resolveWriteTarget(path, QString());
-    if (replaced.isEmpty()) return WaveCannotWriteFile;
+    const auto cannotWrite = [&](const QString& why) {
+        saveProblem_ = QStringLiteral("%1: %2").arg(path, why);
+        return WaveCannotWriteFile;
+    };
+    QString why;
+    const QString replaced = resolveWriteTarget(path, QString(), &why);
+    if (replaced.isEmpty()) return cannotWrite(why);
     // Replaced whole or not at all: a full disk leaves the old file as it was.
     AtomicFileWriter target(replaced);
-    if (!target.open()) return WaveCannotWriteFile;
+    if (!target.open()) return cannotWrite(target.errorString());
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(256 * 1024);
-        if (chunk.isEmpty() || !target.write(chunk)) {
+        if (chunk.isEmpty()) {
             target.discard();
-            return chunk.isEmpty() ? WaveCannotWriteScratch : WaveCannotWriteFile;
+            return WaveCannotWriteScratch;
+        }
+        if (!target.write(chunk)) {
+            const QString failed = target.errorString();
+            target.discard();
+            return cannotWrite(failed);
         }
     }
-    return target.commit() ? WaveOk : WaveCannotWriteFile;
+    return target.commit() ? WaveOk : cannotWrite(target.errorString());
 }
 
 QString RecordingDevice::mode() const {

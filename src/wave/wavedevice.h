@@ -55,6 +55,8 @@ public:
     virtual uint32_t play() { return WaveNotPlayer; }
     virtual uint32_t stop() = 0;
     virtual uint32_t save(const QString&) { return WaveNotRecorder; }
+    // The file and the reason of the last save that could not write it.
+    const QString& saveProblem() const { return saveProblem_; }
     virtual int64_t frames() const = 0;
     virtual const WaveFormat& format() const = 0;
     virtual QString mode() const = 0;
@@ -64,6 +66,9 @@ public:
 
     int64_t length() const;
     TimeFormat timeFormat = TimeFormat::Milliseconds;
+
+protected:
+    QString saveProblem_;
 };
 
 // Where a new recording takes its sound from.

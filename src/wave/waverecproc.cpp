@@ -38,9 +38,13 @@ WaveRecProc::WaveRecProc(Dialogs& dialogs, QString scratchFolder, CaptureApi api
 WaveRecProc::~WaveRecProc() { devices_.clear(); }
 
 uint32_t WaveRecProc::mciCommand(const QString& command) {
+    lastSaveProblem_.clear();
     const uint32_t r = sendString(command);
     if (r != WaveOk) {
-        dialogs_.messageBox(errorText(r).left(31), MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR!"));
+        QString text = errorText(r).left(31);
+        // A save that cannot write its file says which and why on the next line.
+        if (!lastSaveProblem_.isEmpty()) text += QLatin1Char('\n') + lastSaveProblem_;
+        dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR!"));
     }
     return r;
 }
@@ -112,7 +116,11 @@ uint32_t WaveRecProc::sendString(const QString& command, QString* answer) {
         if (devices_.empty()) serviceTimer_.stop();
         return WaveOk;
     }
-    if (verb == QLatin1String("save")) return d.save(unquote(rest));
+    if (verb == QLatin1String("save")) {
+        const uint32_t r = d.save(unquote(rest));
+        lastSaveProblem_ = d.saveProblem();
+        return r;
+    }
     if (verb == QLatin1String("set")) return setCommand(d, rest);
     if (!rest.trimmed().isEmpty() && verb != QLatin1String("status")) return WaveBadParameter;
     if (verb == QLatin1String("record")) {

@@ -81,4 +81,5 @@ private:
     SdlAudio sdl_;
     std::map<QString, std::unique_ptr<WaveDevice>> devices_;
     QTimer serviceTimer_;
+    QString lastSaveProblem_;  // of the save the last command made
 };

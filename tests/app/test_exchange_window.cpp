@@ -226,6 +226,43 @@ TEST_F(ExchangeMenu, ARenderEndsInAWaveFileAndAMessage) {
     EXPECT_GE(w.samples.size() / 2, 44100u * 6 / 10);
 }
 
+// A place that cannot take the file is told before any work starts: one box
+// with the path and the reason, no render running, no file.
+TEST_F(ExchangeMenu, AnUnwritablePlaceIsToldOnceBeforeTheRenderOrExportStarts) {
+    ASSERT_TRUE(MyRec::writeMelodyFile(slotFile(1, 0), shortMelody()));
+    const QString plainFile = scratch(QStringLiteral("a file"));
+    {
+        QFile f(plainFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    start();
+    const struct {
+        QMenu* menu;
+        QString target;
+        const char* why;
+    } cases[] = {
+        {window->melodyMenus->mnuRender, plainFile + QStringLiteral("/song.wav"), "Not a directory"},
+        {window->melodyMenus->mnuRender, scratch(QStringLiteral("missing/song.wav")), "No such file or directory"},
+        {window->melodyMenus->mnuExport, plainFile + QStringLiteral("/song.mid"), "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        dialogs.shown.clear();
+        dialogs.answerSave(c.target);
+        pick(c.menu, QStringLiteral("Track 1: Mel 1"));
+        EXPECT_FALSE(window->melodyMenus->rendering());
+        EXPECT_FALSE(window->melodyMenus->renderProgress);
+        ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+        const QString text = dialogs.shown[0].text;
+        EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("ERROR!"));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("cannot write ") + c.target + QStringLiteral(": ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.why))) << text.toStdString();
+        EXPECT_EQ(text.count(c.target), 1) << text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.target));
+    }
+}
+
 // A long render shows its progress and stays out of the way; Cancel stops it
 // and leaves nothing behind.
 TEST_F(ExchangeMenu, ALongRenderShowsProgressAndCancelLeavesNoFile) {

@@ -79,6 +79,16 @@ public:
         EXPECT_EQ(dialogs.shown.back().icon, MsgIcon::Information);
         EXPECT_LE(dialogs.shown.back().text.size(), 31);
     }
+    // "Cannot write file", and on the next line the file and why.
+    void expectCannotWrite(const QString& target, const QString& why) const {
+        ASSERT_FALSE(dialogs.shown.empty());
+        const QStringList lines = dialogs.shown.back().text.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << dialogs.shown.back().text.toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("Cannot write file"));
+        EXPECT_TRUE(lines[1].startsWith(target + QStringLiteral(": "))) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].contains(why)) << lines[1].toStdString();
+        EXPECT_EQ(dialogs.shown.back().title, QStringLiteral("ERROR!"));
+    }
     void expectQuestions(const QString& text, int count) const {
         ASSERT_EQ(static_cast<int>(dialogs.shown.size()), count);
         for (const auto& s : dialogs.shown) {
@@ -363,7 +373,8 @@ TEST_F(WaveTakeTest, UnwritableSaveFolderShowsCannotWriteFileAndKeepsTheTake) {
     for (const QString& target : {plainFile + QStringLiteral("/take.wav"), saved(QStringLiteral("missing/take.wav"))}) {
         dialogs.answerSave(target);
         EXPECT_FALSE(take.save());
-        expectError(QStringLiteral("Cannot write file"));
+        expectCannotWrite(target, target.contains(QStringLiteral("missing")) ? QStringLiteral("No such file")
+                                                                            : QStringLiteral("Not a directory"));
         EXPECT_FALSE(QFileInfo::exists(target));
         EXPECT_EQ(buttons(), kAfterStop);
         EXPECT_TRUE(take.isUnsaved());
@@ -408,7 +419,7 @@ TEST_F(WaveTakeTest, TakeThatCannotBeWrittenStaysWithTheDeviceUntilSaved) {
     // Something took the temporary file's place.
     ASSERT_TRUE(QDir().mkdir(takePath()));
     take.stop();
-    expectError(QStringLiteral("Cannot write file"));
+    expectCannotWrite(takePath(), QStringLiteral("not a regular file"));
     EXPECT_EQ(buttons(), (WaveButtons{false, false, true, true}));
     EXPECT_TRUE(take.isUnsaved());
     EXPECT_TRUE(take.deviceHoldsTake());

@@ -40,7 +40,8 @@ TEST_F(WaveSaveFullDisk, AnEarlierRecordingSurvivesAFailedSave) {
     click(3);
 
     ASSERT_FALSE(dialogs.shown.empty());
-    EXPECT_EQ(dialogs.shown.back().text.toStdString(), "Cannot write file");
+    EXPECT_EQ(dialogs.shown.back().text.toStdString(),
+              "Cannot write file\n" + earlier.toStdString() + ": cannot write: No space left on device");
     EXPECT_TRUE(rec->waveUnsaved());
     QFile f(earlier);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -99,7 +99,8 @@ TEST_P(WaveSaveLinks, SaveOntoALink) {
     EXPECT_EQ(filesIn(music.path()), QStringList{QStringLiteral("real.wav")}) << "a temporary file was left";
     if (c.othersFile) {
         ASSERT_FALSE(dialogs.shown.empty());
-        EXPECT_EQ(dialogs.shown.back().text, QStringLiteral("Cannot write file"));
+        EXPECT_TRUE(dialogs.shown.back().text.startsWith(QStringLiteral("Cannot write file\n") + link + QStringLiteral(": ")))
+            << dialogs.shown.back().text.toStdString();
         EXPECT_TRUE(rec->waveUnsaved());
         EXPECT_EQ(bytesOf(end), kOldBytes);
         EXPECT_EQ(after.uid, kOtherUser);

@@ -84,7 +84,7 @@ TEST_F(WaveRecProcTest, FailedCommandsShowWhatWentWrong) {
     const struct {
         QString command;
         uint32_t code;
-        const char* text;
+        std::string text;
     } cases[] = {
         {QStringLiteral("record nothing"), WaveNotOpen, "Device is not open"},
         {QStringLiteral("fly mysound"), WaveUnknownCommand, "Unknown command"},
@@ -98,14 +98,19 @@ TEST_F(WaveRecProcTest, FailedCommandsShowWhatWentWrong) {
         {QStringLiteral("status mysound colour"), WaveBadParameter, "Bad command parameter"},
         {QStringLiteral("play mysound"), WaveNotPlayer, "Not a playback device"},
         {QStringLiteral("save mysound "), WaveNoFileName, "No file name given"},
-        {QStringLiteral("save mysound ") + aFile + QStringLiteral("/x.wav"), WaveCannotWriteFile, "Cannot write file"},
-        {QStringLiteral("save mysound /no/such/folder/x.wav"), WaveCannotWriteFile, "Cannot write file"},
+        // The file and why on the next line.
+        {QStringLiteral("save mysound ") + aFile + QStringLiteral("/x.wav"), WaveCannotWriteFile,
+         "Cannot write file\n" + aFile.toStdString() + "/x.wav: cannot create a file in " + aFile.toStdString() +
+             ": Not a directory"},
+        {QStringLiteral("save mysound /no/such/folder/x.wav"), WaveCannotWriteFile,
+         "Cannot write file\n/no/such/folder/x.wav: cannot create a file in /no/such/folder: No such file or "
+         "directory"},
     };
     for (const auto& c : cases) {
         dialogs.shown.clear();
         EXPECT_EQ(proc.mciCommand(c.command), c.code) << c.command.toStdString();
         ASSERT_EQ(dialogs.shown.size(), 1u) << c.command.toStdString();
-        EXPECT_EQ(dialogs.shown[0].text, QString::fromUtf8(c.text)) << c.command.toStdString();
+        EXPECT_EQ(dialogs.shown[0].text.toStdString(), c.text) << c.command.toStdString();
         EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("ERROR!"));
         EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Information);
         EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);

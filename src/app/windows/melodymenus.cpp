@@ -137,6 +137,7 @@ void MelodyMenus::exportMelody(const exchange::SlotRef& slot) {
         folder + QLatin1Char('/') + fileStem(slot) + QStringLiteral(".mid"), QStringLiteral("mid"));
     if (path.isEmpty()) return;
     lastFolder_ = QFileInfo(path).absolutePath();
+    if (!refuseUnwritable(path)) return;
     const exchange::ExportResult r =
         exchange::exportMidi(melody, slot, session_.tracks().tempo(slot.track), path);
     if (!r.ok) {
@@ -176,6 +177,15 @@ void MelodyMenus::importMelody(const exchange::SlotRef& slot) {
     dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
 }
 
+// False, after one box that says why, when `path` cannot be written: told
+// before the work, not after it.
+bool MelodyMenus::refuseUnwritable(const QString& path) {
+    const QString problem = exchange::writeProblem(path);
+    if (problem.isEmpty()) return true;
+    dialogs_.messageBox(problem + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, kErrorTitle);
+    return false;
+}
+
 bool MelodyMenus::rendering() const {
     return renderJob_ && renderJob_->running();
 }
@@ -209,6 +219,7 @@ void MelodyMenus::renderMelody(const std::vector<exchange::SlotRef>& chosen) {
                     QStringLiteral("wav"));
     if (path.isEmpty()) return;
     lastFolder_ = QFileInfo(path).absolutePath();
+    if (!refuseUnwritable(path)) return;
 
     renderJob_ = std::make_unique<exchange::RenderJob>(std::move(parts), settings, path);
     delete renderProgress;

@@ -44,6 +44,7 @@ class MelodyMenus final : public QObject {
     bool rendering() const;
 
   private:
+    bool refuseUnwritable(const QString& path);
     void fillExportMenu();
     void fillImportMenu();
     void fillRenderMenu();
