@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/wavetake.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 
 #include "base/atomicfile.h"
 #include "base/dialogs.h"
 #include "base/writetarget.h"
 #include "wave/cmddlg.h"
 #include "wave/wavestatus.h"
+#include "wave/wavewriter.h"
 
 namespace {
 
@@ -277,12 +283,45 @@ bool WaveTake::keepTakeAtShutdown(const QString& keepPath) {
 }
 
 void WaveTake::offerKeptTake(const QString& keepPath) {
-    if (!QFileInfo(keepPath).isFile()) return;
-    // Asked again when the user said Yes but the take was not saved.
-    for (;;) {
-        const MsgResult answer =
-            dialogs_.messageBox(kSaveCurrent, MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Info"));
-        if (answer != MsgResult::Yes || saveTake(keepPath, false)) break;
+    // A take kept at the last shutdown first, then any take a killed run left
+    // in the private folder, one after the other.
+    for (int offered = 0; offered < 16; ++offered) {
+        if (!QFileInfo(keepPath).isFile() && !keepInterruptedTake(keepPath)) return;
+        const QDateTime recorded = QFileInfo(keepPath).lastModified();
+        const QString question =
+            QStringLiteral("A take recorded until %1 was kept from an earlier run.\n")
+                .arg(QLocale::c().toString(recorded, QStringLiteral("yyyy-MM-dd HH:mm"))) +
+            kSaveCurrent;
+        // Asked again when the user said Yes but the take was not saved.
+        for (;;) {
+            const MsgResult answer =
+                dialogs_.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Info"));
+            if (answer != MsgResult::Yes || saveTake(keepPath, false)) break;
+        }
+        QFile::remove(keepPath);
     }
-    QFile::remove(keepPath);
+}
+
+// A take that a run ended by a crash or a kill left in the private folder
+// (its process is gone) is made whole and moved to `keepPath`.
+bool WaveTake::keepInterruptedTake(const QString& keepPath) {
+    if (tempFolder_.isEmpty()) return false;
+    const QFileInfoList takes =
+        QDir(tempFolder_).entryInfoList({QStringLiteral("take-*.wav")}, QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& take : takes) {
+        const qint64 owner = scratchTakeOwner(take.fileName());
+        if (owner <= 0 || (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH)) continue;
+        QString why;
+        if (!repairCutWaveFile(take.filePath(), &why)) {
+            std::fprintf(stderr, "vemo-piano: a take left by an earlier run cannot be read (%s): %s\n",
+                         qPrintable(take.filePath()), qPrintable(why));
+            QFile::remove(take.filePath());
+            continue;
+        }
+        if (QFile::rename(take.filePath(), keepPath)) return true;
+        std::fprintf(stderr, "vemo-piano: a take left by an earlier run cannot be moved to %s\n",
+                     qPrintable(keepPath));
+        return false;
+    }
+    return false;
 }

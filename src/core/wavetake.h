@@ -83,6 +83,7 @@ signals:
     void statusChanged(const QString& text);
 
 private:
+    bool keepInterruptedTake(const QString& keepPath);
     bool saveTake(const QString& source, bool fromDevice);
     void closeTake();
     void setButtons(const WaveButtons& b);

@@ -2,6 +2,7 @@
 #include "wave/wavedevice.h"
 #include "base/atomicfile.h"
 #include "base/writetarget.h"
+#include "wave/wavewriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,8 +96,12 @@ uint32_t RecordingDevice::openCapture() {
 
 uint32_t RecordingDevice::openScratch() {
     if (scratchFolder_.isEmpty()) return WaveCannotWriteScratch;
-    scratch_ = std::make_unique<QTemporaryFile>(scratchFolder_ + QStringLiteral("/take-XXXXXX.wav"));
-    if (!scratch_->open()) {
+    // Named with the process's id: a take left by a run that was killed is
+    // found at the next start (and one of another running copy is not).
+    scratch_ = std::make_unique<QTemporaryFile>(scratchTakeTemplate(scratchFolder_));
+    // Asking for the name gives the file one at once (Qt makes it without a
+    // name where it can, and such a file is gone with the process).
+    if (!scratch_->open() || scratch_->fileName().isEmpty() || !QFileInfo::exists(scratch_->fileName())) {
         scratch_.reset();
         return WaveCannotWriteScratch;
     }
@@ -109,6 +114,9 @@ uint32_t RecordingDevice::openScratch() {
         scratch_.reset();
         return WaveCannotWriteScratch;
     }
+    // The header follows every write: the file on disk is a whole WAVE file
+    // at every moment, whatever ends the program.
+    sf_command(sndfile_, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
     frames_ = 0;
     writeFailed_ = false;
     return WaveOk;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave/wavewriter.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+
 #include <sndfile.h>
 
 #include <QFileInfo>
@@ -122,4 +126,62 @@ bool WaveFileWriter::commit(QString* error) {
     if (!file_->commit()) return fail(file_->errorString());
     file_.reset();
     return true;
+}
+
+bool repairCutWaveFile(const QString& path, QString* why) {
+    const auto fail = [&](const QString& text) {
+        if (why) *why = text;
+        return false;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return fail(file.errorString());
+    const qint64 size = file.size();
+    const QByteArray head = file.read(12);
+    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return fail(QStringLiteral("not a WAVE file"));
+    const auto le32 = [](const QByteArray& b, int at) {
+        return static_cast<quint32>(static_cast<uchar>(b[at])) | static_cast<quint32>(static_cast<uchar>(b[at + 1])) << 8 |
+               static_cast<quint32>(static_cast<uchar>(b[at + 2])) << 16 |
+               static_cast<quint32>(static_cast<uchar>(b[at + 3])) << 24;
+    };
+    const auto put32 = [&](qint64 at, quint32 value) {
+        const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
+                               static_cast<char>((value >> 16) & 0xFF), static_cast<char>((value >> 24) & 0xFF)};
+        return file.seek(at) && file.write(bytes, 4) == 4;
+    };
+    // The chunks before the sound: "fmt " gives the frame's size.
+    qint64 at = 12;
+    int blockAlign = 0;
+    for (int chunks = 0; chunks < 64 && at + 8 <= size; ++chunks) {
+        if (!file.seek(at)) break;
+        const QByteArray chunk = file.read(8);
+        if (chunk.size() < 8) break;
+        const quint32 length = le32(chunk, 4);
+        if (chunk.startsWith("fmt ")) {
+            const QByteArray fmt = file.read(16);
+            if (fmt.size() < 16) break;
+            blockAlign = static_cast<uchar>(fmt[12]) | static_cast<uchar>(fmt[13]) << 8;
+        } else if (chunk.startsWith("data")) {
+            if (blockAlign <= 0) return fail(QStringLiteral("no sound format before the sound"));
+            const qint64 bytes = (size - at - 8) / blockAlign * blockAlign;
+            if (bytes > 0xFFFFFFFFLL - 64) return fail(QStringLiteral("too long for a WAVE file"));
+            const qint64 end = at + 8 + bytes;
+            if (!put32(at + 4, static_cast<quint32>(bytes)) || !put32(4, static_cast<quint32>(end - 8)) ||
+                !file.resize(end) || !file.flush()) {
+                return fail(file.errorString());
+            }
+            return true;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return fail(QStringLiteral("no sound in the file"));
+}
+
+QString scratchTakeTemplate(const QString& folder) {
+    return folder + QStringLiteral("/take-%1-XXXXXX.wav").arg(QCoreApplication::applicationPid());
+}
+
+qint64 scratchTakeOwner(const QString& fileName) {
+    static const QRegularExpression name(QStringLiteral("^take-([0-9]+)-[A-Za-z0-9]{6}\\.wav$"));
+    const QRegularExpressionMatch m = name.match(fileName);
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
 }

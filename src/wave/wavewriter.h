@@ -39,3 +39,14 @@ class WaveFileWriter {
     int64_t frames_ = 0;
     QString error_;
 };
+
+// Makes a WAVE file cut off while it was written (the program killed during a
+// take) whole again: the RIFF and data sizes in its header are set from the
+// bytes really there, and a last partial frame is cut away. False (with why)
+// when it is not a WAVE file whose sound can be found.
+bool repairCutWaveFile(const QString& path, QString* why = nullptr);
+
+// The name a scratch take gets in `folder`, marked with this process's id,
+// and the id in such a name (0: not one of them).
+QString scratchTakeTemplate(const QString& folder);
+qint64 scratchTakeOwner(const QString& fileName);

@@ -2,6 +2,7 @@
 // The main window when its sound server goes away, and a take kept from the
 // last run, with the real synthesizer and real files.
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -73,8 +74,12 @@ TEST_F(SessionWindow, AKeptTakeIsOfferedAndSavedOrDeleted) {
         dialogs.shown.clear();
         dialogs.answer(c.answer);
         dialogs.answerSave(target);
+        const QString recorded = QFileInfo(kept).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         window->offerKeptTake();
-        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Save Current Recorded Music")});
+        // What is offered, then the question.
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("A take recorded until %1 was kept from an earlier run.\n"
+                                                              "Save Current Recorded Music")
+                                                   .arg(recorded)});
         EXPECT_FALSE(QFile::exists(kept));
         QFile saved(target);
         EXPECT_EQ(saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray(), c.saved ? take : QByteArray());

@@ -9,9 +9,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -88,6 +90,12 @@ public:
         EXPECT_TRUE(lines[1].startsWith(target + QStringLiteral(": "))) << lines[1].toStdString();
         EXPECT_TRUE(lines[1].contains(why)) << lines[1].toStdString();
         EXPECT_EQ(dialogs.shown.back().title, QStringLiteral("ERROR!"));
+    }
+    // The question for a take kept from an earlier run: what it is, then the question.
+    static QString keptQuestion(const QString& path) {
+        return QStringLiteral("A take recorded until %1 was kept from an earlier run.\n")
+                   .arg(QFileInfo(path).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"))) +
+               kSaveCurrent;
     }
     void expectQuestions(const QString& text, int count) const {
         ASSERT_EQ(static_cast<int>(dialogs.shown.size()), count);
@@ -604,8 +612,9 @@ TEST_F(WaveTakeTest, AKeptTakeIsOfferedOnceAndThenDeleted) {
         dialogs.shown.clear();
         for (MsgResult a : c.answers) dialogs.answer(a);
         for (const char* n : c.names) dialogs.answerSave(*n ? saved(QString::fromUtf8(n)) : QString());
+        const QString question = keptQuestion(keep);
         take.offerKeptTake(keep);
-        expectQuestions(kSaveCurrent, c.questions);
+        expectQuestions(question, c.questions);
         EXPECT_FALSE(QFileInfo::exists(keep));
         if (c.savedAs) { EXPECT_EQ(bytesOf(saved(QString::fromUtf8(c.savedAs))), kept); }
         EXPECT_EQ(buttons(), kPowerOff) << "the recorder itself is untouched";
@@ -613,6 +622,56 @@ TEST_F(WaveTakeTest, AKeptTakeIsOfferedOnceAndThenDeleted) {
         take.offerKeptTake(keep);  // nothing kept any more: nothing asked
         EXPECT_TRUE(dialogs.shown.empty());
     }
+}
+
+// A take that a killed run left in the private folder, its header behind
+// its sound, is made whole and offered at the next start like a kept one; a
+// take of a copy still running, or a file that is no take, is not.
+TEST_F(WaveTakeTest, ATakeLeftByAKilledRunIsMadeWholeAndOffered) {
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    ASSERT_TRUE(gone.waitForFinished(5000));
+    const qint64 deadPid = gone.processId() > 0 ? gone.processId() : 999999;
+    // A whole take of 0.5 s, then cut off and its header made stale, as a
+    // kill leaves a file whose last writes have not reached the header.
+    const QString left = temp + QStringLiteral("/take-%1-AbC123.wav").arg(deadPid);
+    ASSERT_TRUE(writeToneWave(left, 440, 0.5));
+    QByteArray bytes = bytesOf(left);
+    const int frames = (bytes.size() - 44) / 4;
+    bytes.append(3, '\x11');                           // a partial frame at the end
+    for (int i : {4, 5, 6, 7, 40, 41, 42, 43}) bytes[i] = 0;  // sizes not yet written
+    {
+        QFile f(left);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const QString running = temp + QStringLiteral("/take-%1-XyZ789.wav").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(writeToneWave(running, 440, 0.2));
+    const QString junk = temp + QStringLiteral("/take-%1-Junk00.wav").arg(deadPid);
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a wave at all");
+    }
+
+    const QString keep = saved(QStringLiteral("kept take.wav"));
+    dialogs.answer(MsgResult::Yes);
+    dialogs.answerSave(saved(QStringLiteral("rescued")));
+    testing::internal::CaptureStderr();
+    take.offerKeptTake(keep);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("A take recorded until ")));
+    EXPECT_TRUE(dialogs.shown[0].text.endsWith(QStringLiteral(" was kept from an earlier run.\n") + kSaveCurrent));
+    const WaveFile rescued = readWave(saved(QStringLiteral("rescued.wav")));
+    ASSERT_TRUE(rescued.ok);
+    EXPECT_EQ(static_cast<int>(rescued.samples.size() / 2), frames);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_FALSE(QFileInfo::exists(keep));
+    EXPECT_TRUE(QFileInfo::exists(running)) << "the take of a running copy was taken";
+    EXPECT_FALSE(QFileInfo::exists(junk));
+    EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 }  // namespace

@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
+#include <unistd.h>
+#include <cstdlib>
 
 #include "app/toolkit/toolkit.h"
 #include "recorder/melodyfile.h"
+#include "wave/wavefiles.h"
 #include "xsession.h"
 
 namespace {
@@ -179,6 +184,58 @@ TEST_F(Session, TheNextStartOffersTheKeptTake) {
     startProgram();
     QTest::qWait(500);
     EXPECT_TRUE(windowsNamed(QStringLiteral("Info"), true).isEmpty());
+}
+
+// Killed while a wave take records (as a crash or a power cut would end it):
+// the next start finds the take, whole up to a second before the kill, and
+// offers it before anything else.
+TEST_F(Session, AWaveTakeCutOffByAKillIsOfferedAtTheNextStart) {
+    startProgram();
+    powerOn();
+    // The take being recorded, in the program's private folder.
+    const auto takesLeft = [] {
+        QStringList left;
+        for (const QString& folder : {QStringLiteral("/tmp/vemo-piano-%1").arg(::getuid()),
+                                      qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/vemo-piano")})
+            for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("take-*")}, QDir::Files))
+                left << f.filePath();
+        return left;
+    };
+    for (const QString& f : takesLeft()) QFile::remove(f);
+    ASSERT_TRUE(waitFor([&] {
+        key(QStringLiteral("F9"));  // record a wave take, once the power is ON
+        return !takesLeft().isEmpty();
+    }, 10000)) << "no take is being recorded";
+    QElapsedTimer recording;
+    recording.start();
+    xdotool({QStringLiteral("keydown"), QStringLiteral("q")});
+    QTest::qWait(1500);
+    xdotool({QStringLiteral("keyup"), QStringLiteral("q")});
+    QTest::qWait(1000);
+    const double recordedSeconds = recording.elapsed() / 1000.0;
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGKILL), 0);
+    ASSERT_TRUE(finishes(program, 5000));
+    const QString firstRun = QString::fromLocal8Bit(program.readAllStandardError());
+
+    const QString kept = melodyFile(QStringLiteral("Unsaved Take.wav"));
+    start(program, exe);
+    const QString box =
+        xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), QStringLiteral("^Info$")})
+            .section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(box.isEmpty()) << "no question at start-up; the first run said: " << firstRun.toStdString();
+    const WaveFile take = readWave(kept);
+    ASSERT_TRUE(take.ok) << "the kept take is no whole WAVE file";
+    const double seconds = static_cast<double>(take.samples.size()) / take.channels / take.rate;
+    EXPECT_GE(seconds, recordedSeconds - 1.0 - 0.3) << "recorded " << recordedSeconds << " s";
+    EXPECT_LE(seconds, recordedSeconds + 0.5);
+    // The key's note is in it: something well above silence.
+    int16_t loudest = 0;
+    for (int16_t v : take.samples) loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(v)));
+    EXPECT_GT(loudest, 1000);
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
+    key(QStringLiteral("alt+n"));
+    for (int i = 0; i < 50 && QFile::exists(kept); ++i) QTest::qWait(100);
+    EXPECT_FALSE(QFile::exists(kept)) << "No deletes the kept take";
 }
 
 // A second start with the same settings brings the first forward and ends,
