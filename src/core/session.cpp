@@ -585,7 +585,8 @@ void Session::openMidiIn() {
                 if (midi_.sendFromDevice(routed.synth[i]) == MidiDrum::DeviceSend::Sent) routed.synth[sent++] = routed.synth[i];
             }
             routed.count = sent;
-            if (sent > 0 || routed.event.kind != MidiInEvent::Kind::None) midiInEvents_.push(routed);
+            if ((sent > 0 || routed.event.kind != MidiInEvent::Kind::None) && !midiInEvents_.push(routed))
+                midiInDropped_.store(true, std::memory_order_release);
         });
     }
     const MidiInPort::Changes changes = midiIn_->open(midiInChoice_);
@@ -623,11 +624,31 @@ void Session::midiInArrived() {
         for (uint8_t i = 0; i < routed.count; ++i) midi_.recordSent(routed.synth[i]);
         showMidiIn(routed.event);
     }
+    if (midiInDropped_.exchange(false, std::memory_order_acq_rel)) catchUpWithMidiIn();
+}
+
+// More came in than the window could follow (a flood from a device): the
+// synthesizer heard it all, but some news of it was lost on the way here.
+// The keys and pads show what is held now, and a note that ended unseen ends
+// in a recording too, so that the take holds no note that never stops.
+void Session::catchUpWithMidiIn() {
+    for (int note = 0; note < 128; ++note) {
+        const auto n = static_cast<uint8_t>(note);
+        for (const bool drum : {false, true}) {
+            std::bitset<128>& seen = drum ? midiHeldDrum_ : midiHeldPiano_;
+            const bool held = router_.isHeld(drum, n);
+            if (seen[note] == held) continue;
+            if (!held && !drum) midi_.recordSent(0x80u | MidiInRouter::kPianoChannel | static_cast<unsigned>(note) << 8);
+            showMidiIn({drum ? MidiInEvent::Kind::DrumNote : MidiInEvent::Kind::PianoNote, n, held});
+        }
+    }
 }
 
 // The key that plays an incoming note at the octave and tone of the moment
 // lights while the note is held; a drum note lights the pads of its sound.
 void Session::showMidiIn(const MidiInEvent& event) {
+    if (event.kind == MidiInEvent::Kind::PianoNote) midiHeldPiano_[event.value & 0x7F] = event.held;
+    if (event.kind == MidiInEvent::Kind::DrumNote) midiHeldDrum_[event.value & 0x7F] = event.held;
     switch (event.kind) {
         case MidiInEvent::Kind::PianoNote: {
             int& lit = midiLitKey_[event.value & 0x7F];

@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 #include <atomic>
+#include <bitset>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -199,6 +201,7 @@ private:
     void midiInArrived();
     void releaseMidiIn(const MidiInRouter::Release& release);
     void showMidiIn(const MidiInEvent& event);
+    void catchUpWithMidiIn();
 
     AppPaths paths_;
     Dialogs& dialogs_;
@@ -246,6 +249,9 @@ private:
     // After the router and the ring, which its threads use: it goes first.
     std::unique_ptr<MidiInPort> midiIn_;
     std::array<int, 128> midiLitKey_{};  // the key each incoming piano note lit, -1 none
+    std::bitset<128> midiHeldPiano_;      // incoming piano notes the window has seen held
+    std::bitset<128> midiHeldDrum_;       // and drum notes
+    std::atomic<bool> midiInDropped_{false};  // the ring was full: news was lost
     QTimer* midiInRescan_ = nullptr;
 
     QTimer* outputWatch_ = nullptr;

@@ -27,15 +27,27 @@ void MidiInRouter::setDrumVolume(int volume) {
 
 MidiInRouter::Routed MidiInRouter::route(int source, const unsigned char* bytes, size_t size) {
     Routed out;
-    if (source < 0 || source >= kSources || size == 0) return out;
-    const uint8_t status = bytes[0];
+    if (source < 0 || source >= kSources) return out;
+    // The message without the real-time bytes (clock, active sensing, ...)
+    // that may come between any two of its bytes; only its first three count.
+    uint8_t message[3] = {};
+    size_t length = 0;
+    for (size_t i = 0; i < size && length < 3; ++i) {
+        if (bytes[i] < 0xF8) message[length++] = bytes[i];
+    }
+    if (length == 0) return out;
+    const uint8_t status = message[0];
     if (status < 0x80 || status >= 0xF0) return out;
     const uint8_t kind = status & 0xF0;
     const bool drums = (status & 0x0F) == kDrumInputChannel;
     const size_t needed = (kind == kProgram || kind == kChannelPressure) ? 2 : 3;
-    if (size < needed) return out;
-    const uint8_t data1 = bytes[1] & 0x7F;
-    const uint8_t data2 = needed == 3 ? (bytes[2] & 0x7F) : 0;
+    if (length < needed) return out;
+    // A status byte where a data byte belongs: the message was cut short.
+    for (size_t i = 1; i < needed; ++i) {
+        if (message[i] >= 0x80) return out;
+    }
+    const uint8_t data1 = message[1];
+    const uint8_t data2 = needed == 3 ? message[2] : 0;
     const Target target = drums ? Drum : Piano;
     switch (kind) {
     case kNoteOn:

@@ -71,6 +71,8 @@ public:
     Release releaseSource(int source);
     // Everything from every source, and sustain off (the power goes OFF).
     Release releaseAll();
+    // Whether any source holds `note` on the drums or the piano now.
+    bool isHeld(bool drum, uint8_t note) const { return holders_[drum ? Drum : Piano][note & 0x7F].load() > 0; }
 
 private:
     static constexpr int kSources = MidiInPort::kMaxSources;

@@ -3,13 +3,18 @@
 // "Vemo Piano And Drum": heard through the synthesizer on the test's
 // PulseAudio server, shown on the keys and pads, recorded by a track; and
 // the "MIDI Ports" menu choosing where the sound goes and what is heard.
+#include <jack/jack.h>
+#include <jack/midiport.h>
 #include <rtmidi/RtMidi.h>
 
 #include <algorithm>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <atomic>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -68,6 +73,73 @@ private:
     std::mutex mutex_;
     std::vector<Bytes> messages_;
 };
+
+// A device that floods the program's input: every JACK cycle a burst of
+// notes struck and released, with garbage between them, until stopped.
+class Flood {
+public:
+    explicit Flood(const char* name) {
+        client_ = jack_client_open(name, JackNoStartServer, nullptr);
+        if (!client_) return;
+        port_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(client_, &Flood::process, this);
+        jack_activate(client_);
+        for (const char** ports = jack_get_ports(client_, "Vemo Piano And Drum", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
+             ports && *ports; ++ports) {
+            connected_ = jack_connect(client_, jack_port_name(port_), *ports) == 0 || connected_;
+        }
+    }
+    ~Flood() {
+        if (client_) jack_client_close(client_);
+    }
+    bool connected() const { return connected_; }
+    void run(bool on) { running_ = on; }
+    long messages() const { return messages_; }
+
+private:
+    static constexpr int kPerCycle = 240;  // two floods: about 20,000 messages a second at 1024 frames
+    static int process(jack_nframes_t frames, void* data) {
+        auto* self = static_cast<Flood*>(data);
+        void* buffer = jack_port_get_buffer(self->port_, frames);
+        jack_midi_clear_buffer(buffer);
+        if (!self->running_) return 0;
+        static const std::vector<Bytes> garbage = {
+            {0x40}, {0xF0, 0x7E, 0x7F}, {0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0x90, 0xF8, 61, 90},
+            {0x90, 62}, {0xF8}, {0x90, 0x80, 63, 0}};
+        for (int i = 0; i < kPerCycle; ++i) {
+            const auto note = static_cast<unsigned char>(36 + (self->step_ / 2) % 48);
+            Bytes b;
+            if (i % 8 == 7) {
+                b = garbage[static_cast<size_t>(self->step_) % garbage.size()];
+                if (b.size() == 4 && b[2] == 61) {
+                    // a note in garbage's clothes: released at once too
+                    jack_midi_event_write(buffer, static_cast<jack_nframes_t>(i), b.data(), b.size());
+                    b = {0x80, 61, 0};
+                }
+            } else {
+                b = self->step_ % 2 == 0 ? Bytes{0x90, note, 100} : Bytes{0x80, note, 0};
+                ++self->step_;
+            }
+            if (jack_midi_event_write(buffer, static_cast<jack_nframes_t>(i), b.data(), b.size()) != 0) break;
+            ++self->messages_;
+        }
+        return 0;
+    }
+    jack_client_t* client_ = nullptr;
+    jack_port_t* port_ = nullptr;
+    bool connected_ = false;
+    std::atomic<bool> running_{false};
+    std::atomic<long> messages_{0};
+    long step_ = 0;
+};
+
+long residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
 
 // What the sink plays over the next `ms` milliseconds.
 std::vector<float> listen(int ms) {
@@ -232,6 +304,64 @@ TEST_F(MidiInput, TheMidiPortsMenuChoosesWhereTheSoundGoesAndWhatIsHeard) {
     EXPECT_TRUE(menuEntry(QStringLiteral("None"))->isChecked());
     EXPECT_TRUE(settingsText().contains(QStringLiteral("Port=none"))) << settingsText().toStdString();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+}
+
+// Two devices flood the input with about 20,000 messages a second, garbage
+// among them, while a track records: the window keeps up or catches up,
+// every note that came in ends (in the synthesizer, on the keys, in the take),
+// and the memory stays where it was.
+TEST_F(MidiInput, AFloodOfMessagesAndGarbageLeavesNothingHeldAndNoGrowth) {
+    start();  // the port double: it keeps every message it is sent
+    powerOn();
+    QTest::mouseClick(window->autoPlayer->chkAuto[1], Qt::LeftButton);  // track 1 records
+    ASSERT_TRUE(window->session().tracks().isRecording(1));
+    Flood one("Vemo Test Flood 1"), two("Vemo Test Flood 2");
+    ASSERT_TRUE(one.connected() && two.connected()) << "the program's input port is missing";
+    QTest::qWait(300);
+    takeSent();
+    const long before = residentKiB();
+    one.run(true);
+    two.run(true);
+    QElapsedTimer flood;
+    flood.start();
+    long peak = before;
+    while (flood.elapsed() < 3000) {
+        QTest::qWait(50);
+        peak = std::max(peak, residentKiB());
+    }
+    one.run(false);
+    two.run(false);
+    const long messages = one.messages() + two.messages();
+    EXPECT_GT(messages, 3 * 15000) << "the flood was too thin to tell anything";
+    // Everything that came in has reached the window.
+    QTest::qWait(500);
+    EXPECT_LT(peak - before, 20 * 1024) << "KiB grown during the flood";
+
+    // The synthesizer: each note struck was released as often.
+    std::map<int, int> sounding;
+    for (MidiShortMessage m : takeSent()) {
+        const unsigned status = m & 0xF0;
+        const int note = (m >> 8) & 0x7F;
+        if (status == 0x90 && ((m >> 16) & 0x7F) > 0) ++sounding[note];
+        if (status == 0x80 || (status == 0x90 && ((m >> 16) & 0x7F) == 0)) --sounding[note];
+    }
+    for (const auto& [note, count] : sounding) EXPECT_LE(count, 0) << "note " << note << " still sounds";
+    // The keys: none lit.
+    for (int i = 0; i < kPianoKeyCount; ++i) EXPECT_NE(toolkit::backColor(window->Command1[i]), kPressedKey) << i;
+    // The take: stored, and every note it strikes it releases.
+    QTest::mouseClick(window->autoPlayer->chkAuto[1], Qt::LeftButton);
+    ASSERT_FALSE(window->session().tracks().isRecording(1));
+    const std::optional<MyRec::Melody> melody =
+        MyRec::readMelodyFile(MyRec::melodyFilePath(window->session().tracks().programFolder(), 1, 0));
+    ASSERT_TRUE(melody.has_value());
+    std::map<int, bool> held;
+    for (int i = 1; i < melody->eventCount(); ++i) {
+        const auto e = static_cast<uint32_t>(melody->events[static_cast<size_t>(i)]);
+        if ((e & 0x0F) == 9) continue;  // drums
+        if ((e & 0xF0) == 0x90) held[(e >> 8) & 0x7F] = true;
+        if ((e & 0xF0) == 0x80) held[(e >> 8) & 0x7F] = false;
+    }
+    for (const auto& [note, on] : held) EXPECT_FALSE(on) << "the take never releases note " << note;
 }
 
 }  // namespace

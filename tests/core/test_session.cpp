@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTest>
+#include <map>
 #include <memory>
+#include <thread>
 
 #include "core/session.h"
 #include "keyboard/virtualkeys.h"
@@ -514,6 +516,87 @@ TEST_F(SessionRules, DefaultSoundsPlayAtOnceButTheCaptionsAndFileWaitForASave) {
     session->keyDown(vk::kInsert, 0);
     EXPECT_EQ(takeSent(), std::vector<MidiShortMessage>{noteOn(9, 48, session->state().drumVelocity)});
     EXPECT_NE(session->drumCaptionOf(0), caption) << "the table itself holds the default now";
+}
+
+// An input that hands whatever the test plays to the session's handler, as a
+// device's thread would, faster than the GUI thread takes the news.
+class BurstInput final : public MidiInPort {
+public:
+    void setHandler(Handler handler) override { handler_ = std::move(handler); }
+    Changes open(const QString&) override {
+        open_ = true;
+        return {{QStringLiteral("burst")}, {}, {}};
+    }
+    Changes rescan() override { return {}; }
+    void close() override { open_ = false; }
+    QStringList portNames() const override { return open_ ? QStringList{QStringLiteral("burst")} : QStringList(); }
+    QString portName(int source) const override { return source == 0 && open_ ? QStringLiteral("burst") : QString(); }
+    // Played on a thread of its own while the GUI thread waits.
+    void play(const std::vector<std::vector<unsigned char>>& messages) {
+        std::thread device([&] {
+            for (const auto& m : messages) handler_(0, m.data(), m.size());
+        });
+        device.join();
+    }
+
+private:
+    Handler handler_;
+    bool open_ = false;
+};
+
+// More news than the window can take at once (the ring between the input's
+// thread and the GUI thread runs full): the keys still show what is held, and
+// the take releases every note it struck.
+TEST_F(SessionRules, AFloodThatOutrunsTheWindowLeavesNoKeyLitAndNoNoteHeldInTheTake) {
+    BurstInput* input = nullptr;
+    auto made = std::make_unique<Session>(folders.paths(), dialogs, [this](const MidiOutChoice&) {
+        auto p = std::make_unique<LoadingPort>();
+        p->loaded = true;
+        port = p.get();
+        return p;
+    });
+    session = std::move(made);
+    session->setMidiInFactory([&input] {
+        auto in = std::make_unique<BurstInput>();
+        input = in.get();
+        return in;
+    });
+    session->load();
+    powerOn();
+    ASSERT_TRUE(input);
+    session->tracks().toggleRecord(1);
+    ASSERT_TRUE(session->tracks().isRecording(1));
+    // 4000 notes struck and released across the keyboard's range, then one held.
+    std::vector<std::vector<unsigned char>> flood;
+    for (int i = 0; i < 2000; ++i) {
+        const auto note = static_cast<unsigned char>(48 + i % 37);
+        flood.push_back({0x90, note, 100});
+        flood.push_back({0x80, note, 0});
+    }
+    flood.push_back({0x90, 60, 100});
+    input->play(flood);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    int lit = 0;
+    for (int i = 0; i < kPianoKeyCount; ++i) lit += session->keyLitNow(i) ? 1 : 0;
+    EXPECT_EQ(lit, 1) << "only the key of the note still held";
+    input->play({{0x80, 60, 0}});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < kPianoKeyCount; ++i) EXPECT_FALSE(session->keyLitNow(i)) << i;
+
+    session->tracks().toggleRecord(1);
+    const MyRec::Melody& take = session->tracks().engine().trackMelodies(1)[0];
+    ASSERT_TRUE(take.hasRecording());
+    std::map<int, bool> held;
+    for (int i = 1; i < take.eventCount(); ++i) {
+        const auto e = static_cast<uint32_t>(take.events[static_cast<size_t>(i)]);
+        if ((e & 0xF0) == 0x90) held[(e >> 8) & 0x7F] = true;
+        if ((e & 0xF0) == 0x80) held[(e >> 8) & 0x7F] = false;
+    }
+    EXPECT_FALSE(held.empty());
+    for (const auto& [note, on] : held) EXPECT_FALSE(on) << "the take never releases note " << note;
 }
 
 }  // namespace

@@ -57,6 +57,19 @@ TEST(MidiInRouter, EachMessageGoesWhereAMusicianExpects) {
         {"note-on cut short", {0x90, 60}, {}, {}},
         {"program change cut short", {0xC0}, {}, {}},
         {"empty", {}, {}, {}},
+        // Real-time bytes may come anywhere, even inside a message: they are
+        // not part of it.
+        {"clock inside a note-on", {0x90, 0xF8, 60, 100}, {msg(0x90, 60, 100)}, {Kind::PianoNote, 60, true}},
+        {"active sensing and clock in a note-on", {0x90, 60, 0xFE, 0xF8, 100}, {msg(0x90, 60, 100)},
+         {Kind::PianoNote, 60, true}},
+        {"clock before a program change", {0xF8, 0xC0, 5}, {}, {Kind::Program, 5, false}},
+        // A status byte where a data byte belongs cuts the message short.
+        {"note-on cut by a new status", {0x90, 60, 0x80, 60, 0}, {}, {}},
+        {"note-on cut by a sysex", {0x90, 0xF0, 1, 2, 0xF7}, {}, {}},
+        {"sysex cut short", {0xF0, 0x7E, 0x7F}, {}, {}},
+        {"endless sysex", {0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}, {}},
+        {"lone data byte", {0x40}, {}, {}},
+        {"only real-time bytes", {0xF8, 0xFA, 0xFE}, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
