@@ -301,36 +301,45 @@ protected:
         start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->joystick().isReady(); }, 5000));
     }
-    void tick() { QTest::qWait(15); }
     VirtualJoystick stick;
 };
 
 TEST_F(ShellWithJoystick, TheStickAndButtonsStrikeThePads) {
+    // The joystick's thread reads the device on its own time: each step waits
+    // for what the user would see or hear.
+    const auto padIs = [&](uint32_t colour) {
+        return QTest::qWaitFor([&] { return backColor(window->cmdDrum[4]) == colour; }, 5000);
+    };
+    std::vector<MidiShortMessage> sent;
+    const auto heard = [&](size_t count) {
+        return QTest::qWaitFor([&] {
+            for (MidiShortMessage m : takeSent()) sent.push_back(m);
+            return sent.size() >= count;
+        }, 5000);
+    };
     EXPECT_TRUE(window->joystick().isOpen());
     stick.setButton(1, true);
-    tick();
+    QTest::qWait(200);  // time enough to strike, were the power ON
     EXPECT_EQ(backColor(window->cmdDrum[4]), 0xC0FFFFu) << "power OFF strikes nothing";
     stick.setButton(1, false);
-    tick();
+    QTest::qWait(100);
 
     powerOn();
     takeSent();
     stick.setButton(1, true);
-    tick();
-    tick();
-    EXPECT_EQ(backColor(window->cmdDrum[4]), 0xFF0000u);
+    EXPECT_TRUE(padIs(0xFF0000u));
+    EXPECT_TRUE(heard(1));
     stick.setButton(1, false);
-    tick();
-    EXPECT_EQ(backColor(window->cmdDrum[4]), 0xC0FFFFu);
+    EXPECT_TRUE(padIs(0xC0FFFFu));
     stick.setButton(1, true);
-    tick();
+    EXPECT_TRUE(heard(2));
     stick.setButton(1, false);
     stick.setAxis(1, -32768);  // Y below rest
-    tick();
-    tick();
+    EXPECT_TRUE(heard(3));
     stick.setAxis(1, 0);
-    tick();
-    EXPECT_EQ(takeSent(), (std::vector<MidiShortMessage>{noteOn(9, 55, 64), noteOn(9, 55, 64), noteOn(9, 48, 64)}));
+    QTest::qWait(100);
+    for (MidiShortMessage m : takeSent()) sent.push_back(m);
+    EXPECT_EQ(sent, (std::vector<MidiShortMessage>{noteOn(9, 55, 64), noteOn(9, 55, 64), noteOn(9, 48, 64)}));
 }
 
 TEST(ShellWithoutJoystick, NoJoystickIsOpen) {

@@ -247,10 +247,16 @@ TEST_F(Session, ASecondStartHandsOverToTheFirst) {
     openbox.setArguments({QStringLiteral("--sm-disable")});
     openbox.start();
     ASSERT_TRUE(openbox.waitForStarted(5000)) << "openbox is missing";
-    QTest::qWait(500);
+    ASSERT_TRUE(waitFor([&] {
+        return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+            .contains(QStringLiteral("window id"));
+    }, 10000)) << "openbox did not take the screen";
     startProgram();
-    xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});
-    ASSERT_TRUE(windowsNamed(kTitle, true).isEmpty()) << "not minimized";
+    // Asked again until openbox has taken the new window in hand.
+    ASSERT_TRUE(waitFor([&] {
+        xdotool({QStringLiteral("windowminimize"), window});
+        return windowsNamed(kTitle, true).isEmpty();
+    }, 10000)) << "not minimized";
 
     start(second, exe);
     ASSERT_TRUE(finishes(second, 10000)) << "the second start did not end";
@@ -260,7 +266,8 @@ TEST_F(Session, ASecondStartHandsOverToTheFirst) {
     for (int i = 0; i < 30 && windowsNamed(kTitle, true).isEmpty(); ++i) QTest::qWait(100);
     EXPECT_EQ(windowsNamed(kTitle, true), QStringList{window}) << "the first window is shown again";
     EXPECT_EQ(windowsNamed(kTitle).size(), 1);
-    EXPECT_EQ(xdotool({QStringLiteral("getactivewindow")}), window) << "and is the active window";
+    EXPECT_TRUE(waitFor([&] { return xdotool({QStringLiteral("getactivewindow")}) == window; }))
+        << "and is the active window";
 
     const QString portable = copyProgramTo(QStringLiteral("portable"));
     start(second, portable, {QStringLiteral("--portable")});

@@ -206,6 +206,10 @@ TEST_F(TapCaptureTest, AnOutputThatClosesDuringATakeLeavesSilenceAfterItsLastFra
     ASSERT_EQ(proc.mciCommand(QStringLiteral("record mysound")), 0u);
     const int64_t recorded = SoundTap::nowNs();
     QTest::qWait(400);
+    // A busy machine may start the take late: the tone is given 0.2 s of the
+    // take beyond its start before the output closes.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return device()->frames() > device()->lateStartFrames() + kRate / 10 + kRate / 5; }, 10000));
     const int64_t closedAt = SoundTap::nowNs();
     synth.close();
     QTest::qWait(300);
