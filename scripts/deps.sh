@@ -45,6 +45,8 @@ test=(
   pulseaudio-utils
   clang
   libclang-rt-14-dev
+  # LeakSanitizer's library, preloaded into a test
+  liblsan0
   xvfb
   xauth
   xdotool

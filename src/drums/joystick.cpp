@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/realtime.h"
+#include "base/sdlusers.h"
 
 namespace {
 
@@ -206,18 +207,22 @@ struct Joystick::Worker {
 };
 
 void Joystick::Worker::run() {
+    // What SDL keeps for this thread (its error text) goes with the thread,
+    // last of all: SDL frees it only for threads it made itself.
+    struct ThreadEnd {
+        ~ThreadEnd() { SDL_TLSCleanup(); }
+    } threadEnd;
     // The program's own event loop handles signals; the window need not have
     // the focus for the pads to sound.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+    if (!sdlusers::start(SDL_INIT_JOYSTICK)) {
         postReady(false, {});
         return;
     }
     const bool isVirtual = SDL_NumJoysticks() > 0 && SDL_JoystickIsVirtual(0);
     SDL_Joystick* joystick = SDL_NumJoysticks() > 0 ? SDL_JoystickOpen(0) : nullptr;
     if (!joystick) {
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        sdlusers::stop(SDL_INIT_JOYSTICK);
         postReady(false, {});
         return;
     }
@@ -314,7 +319,7 @@ void Joystick::Worker::run() {
         close(device);
     }
     SDL_JoystickClose(joystick);
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    sdlusers::stop(SDL_INIT_JOYSTICK);
 }
 
 Joystick::Joystick(QObject* parent) : QObject(parent) {}
@@ -337,14 +342,13 @@ void Joystick::deliver(const JoyReading& r, uint16_t sent, bool failed) {
 VirtualJoystick::~VirtualJoystick() {
     detach();
     if (handle_) SDL_JoystickClose(handle_);
-    if (sdlUp_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    if (sdlUp_) sdlusers::stop(SDL_INIT_JOYSTICK);
 }
 
 bool VirtualJoystick::attach() {
     if (attached_) return true;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!sdlUp_) {
-        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
+        if (!sdlusers::start(SDL_INIT_JOYSTICK)) return false;
         sdlUp_ = true;
     }
     const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kVirtualAxes, kVirtualButtons, 0);

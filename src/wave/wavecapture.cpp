@@ -14,6 +14,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "base/sdlusers.h"
 #include "base/soundtap.h"
 
 int64_t monotonicNs() {
@@ -23,13 +24,11 @@ int64_t monotonicNs() {
 }
 
 SdlAudio::~SdlAudio() {
-    if (up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (up_) sdlusers::stop(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::ensure() {
-    // SDL must not take over SIGINT and SIGTERM: the program ends as any other.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!up_) up_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!up_) up_ = sdlusers::start(SDL_INIT_AUDIO);
     return up_;
 }
 
