@@ -149,8 +149,10 @@ bool PulseOutput::connect(QString& why) {
     }
 }
 
-// With the loop locked and the connection ready: the stream, corked, on its
-// way to the server; streamState() hears when it is ready.
+// With the loop locked and the connection ready: the stream on its way to
+// the server; streamState() hears when it is ready. It starts corked, but
+// for one made again while the power is ON: that one starts at rest and
+// plays as soon as it is ready, as after power ON.
 bool PulseOutput::makeStream() {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 2};
     stream_ = pa_stream_new(context_, "Vemo Piano And Drum", &spec, nullptr);
@@ -158,8 +160,10 @@ bool PulseOutput::makeStream() {
     pa_stream_set_state_callback(stream_, &PulseOutput::streamState, this);
     pa_stream_set_write_callback(stream_, &PulseOutput::writable, this);
     pa_stream_set_underflow_callback(stream_, &PulseOutput::underflow, this);
-    const pa_buffer_attr attr = bufferAttr(buffer());
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+    const bool play = established_ && playing_;
+    if (play) resting_.store(true, std::memory_order_seq_cst);
+    const pa_buffer_attr attr = bufferAttr(play && smallerThanRest() ? kRestBuffer : buffer());
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | (play ? 0 : PA_STREAM_START_CORKED));
     return pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) >= 0;
 }
 
@@ -397,8 +401,9 @@ void PulseOutput::tryAgain() {
 }
 
 // The loop's thread: the stream is ready on the server that came back. The
-// owner silences what was held and what was played meanwhile, then the
-// stream plays at rest, as after power ON, or stays corked while OFF.
+// owner silences what was held and what was played meanwhile, before the
+// first render; the stream plays at rest, as after power ON, or stays corked
+// while OFF.
 void PulseOutput::cameBack() {
     away_.store(false, std::memory_order_release);
     if (retryEvent_) {
@@ -408,10 +413,18 @@ void PulseOutput::cameBack() {
     std::fprintf(stderr, "vemo-piano: the sound server is back after %.1f s; the sound plays again\n",
                  (SoundTap::nowNs() - awaySinceNs_) / 1e9);
     if (server_) server_(data_, playing_ ? Server::BackPlaying : Server::Back);
-    if (!playing_) return;
-    resting_.store(true, std::memory_order_seq_cst);
-    rest();
-    done(pa_stream_cork(stream_, 0, nullptr, nullptr));
+    // The power was switched while the stream was on its way.
+    const bool corked = pa_stream_is_corked(stream_) == 1;
+    if (playing_ && corked) {
+        resting_.store(true, std::memory_order_seq_cst);
+        rest();
+        done(pa_stream_flush(stream_, nullptr, nullptr));
+        done(pa_stream_cork(stream_, 0, nullptr, nullptr));
+    } else if (!playing_ && !corked) {
+        resting_.store(false, std::memory_order_seq_cst);
+        done(pa_stream_flush(stream_, nullptr, nullptr));
+        done(pa_stream_cork(stream_, 1, nullptr, nullptr));
+    }
 }
 
 void PulseOutput::giveUp() {

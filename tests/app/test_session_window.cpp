@@ -101,6 +101,13 @@ protected:
         window->session().pickInstrument(kFlute);
     }
     FluidSynthPort& synth() { return dynamic_cast<FluidSynthPort&>(window->session().port()); }
+    // Something plays: the sink's monitor hears it.
+    static bool heard() {
+        MonitorCapture capture;
+        if (!capture.start()) return false;
+        QTest::qWait(300);
+        return rms(capture.stop()) > kAudibleRms;
+    }
     // Waits (generously) until the sound output has seen the server go.
     bool waitUntilAway() {
         for (int i = 0; i < 500 && !synth().outputAway(); ++i) QTest::qWait(10);
@@ -188,13 +195,15 @@ TEST_F(SessionWindow, ASoundServerAwayLongerThanTheWaitSwitchesThePowerOffAndSay
 }
 
 // A wave take of what the synthesizer plays, while the server goes away: it
-// ends with what it has and says so; the power stays ON.
+// ends with what it has and says so; the power stays ON, and once the server
+// is back the next take records again.
 TEST_F(SessionWindow, AWaveTakeEndsWithWhatItHasWhenTheSoundServerGoes) {
     OwnSoundServer server;
     ASSERT_TRUE(server.start());
     start(/*realSynth=*/true);
     powerOnWithTheFlute();
     QTest::keyPress(window.get(), Qt::Key_Q);
+    ASSERT_TRUE(heard()) << "the held key plays";
     WaveTake& take = window->session().wave();
     QElapsedTimer sinceRecord;
     sinceRecord.start();
@@ -220,6 +229,24 @@ TEST_F(SessionWindow, AWaveTakeEndsWithWhatItHasWhenTheSoundServerGoes) {
     EXPECT_GT(seconds, beforeStop / 1000.0 - 0.3) << "what came before the server went is kept";
     EXPECT_LT(seconds, stopped / 1000.0 + 0.5) << "nothing is added after it went";
     EXPECT_NEAR(dominantFrequency(tail(mono, 0.2)), kMiddleC, kMiddleC * 0.03);
+
+    // The server is back: the next take records what the keys play.
+    ASSERT_TRUE(server.start());
+    for (int i = 0; i < 500 && synth().outputAway(); ++i) QTest::qWait(10);
+    ASSERT_FALSE(synth().outputAway()) << "the output did not come back";
+    QTest::keyPress(window.get(), Qt::Key_T);
+    ASSERT_TRUE(heard()) << "the key plays again";
+    dialogs.answer(MsgResult::Yes);  // "New Record?": the old take goes
+    QTest::mouseClick(window->waveRecorder->cmdWave[2], Qt::LeftButton);
+    ASSERT_TRUE(take.isRecording()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    QTest::qWait(500);
+    QTest::mouseClick(window->waveRecorder->cmdWave[1], Qt::LeftButton);
+    QTest::keyRelease(window.get(), Qt::Key_T);
+    EXPECT_EQ(dialogs.texts().size(), 2) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    const WaveFile again = readWave(take.tempWavePath());
+    ASSERT_TRUE(again.ok);
+    EXPECT_NEAR(dominantFrequency(tail(monoMix(again), 0.2)), kG4, kG4 * 0.03);
+    EXPECT_TRUE(window->state().powerOn);
 }
 
 // A take kept when the last run was ended by a signal is offered once.
