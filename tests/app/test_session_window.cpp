@@ -25,7 +25,9 @@ namespace {
 // started again while the other tests' server stays up.
 class OwnSoundServer {
 public:
-    static QString script() { return qEnvironmentVariable("VEMO_SOURCE_DIR") + QStringLiteral("/scripts/test-pulse.sh"); }
+    static QString script() {
+        return qEnvironmentVariable("VEMO_SOURCE_DIR") + QStringLiteral("/scripts/test-pulse.sh");
+    }
     bool run(const char* command) {
         return QProcess::execute(QStringLiteral("bash"), {script(), QString::fromLatin1(command), dir.path()}) == 0;
     }
@@ -157,7 +159,8 @@ TEST_F(SessionWindow, ASoundServerThatComesBackPlaysAgainWithoutABox) {
     QTest::keyRelease(window.get(), Qt::Key_Q);
     EXPECT_GT(rms(heard), kAudibleRms) << "the key pressed a second after the server came back plays nothing";
     EXPECT_NEAR(dominantFrequency(heard), kG4, kG4 * 0.03);
-    EXPECT_LT(strengthAt(heard, kMiddleC), 0.05 * strengthAt(held, kMiddleC)) << "the note held as the server went drones on";
+    EXPECT_LT(strengthAt(heard, kMiddleC), 0.05 * strengthAt(held, kMiddleC))
+        << "the note held as the server went drones on";
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
     EXPECT_TRUE(window->state().powerOn);
     EXPECT_EQ(window->chkStatus->text(), QStringLiteral("ON"));
