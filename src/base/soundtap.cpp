@@ -63,10 +63,18 @@ void SoundTap::outputOpened(int rate) noexcept {
 
 void SoundTap::outputClosed() noexcept { outputOpen_.store(false, std::memory_order_release); }
 
+void SoundTap::outputInterrupted() noexcept {
+    outputAway_.store(true, std::memory_order_seq_cst);
+    interrupted_.store(true, std::memory_order_seq_cst);
+}
+
+void SoundTap::outputReturned() noexcept { outputAway_.store(false, std::memory_order_seq_cst); }
+
 bool SoundTap::start() {
     bool expected = false;
     if (!claimed_.compare_exchange_strong(expected, true, std::memory_order_acq_rel)) return false;
     if (!ring_) ring_ = std::make_unique<int16_t[]>(kCapacity * 2);
+    interrupted_.store(outputAway_.load(std::memory_order_seq_cst), std::memory_order_seq_cst);
     // The ring is made before the audio thread can see Armed.
     state_.store(Armed, std::memory_order_release);
     if (wakeUp_) wakeUp_(wakeUpData_);

@@ -39,6 +39,11 @@ public:
     void outputOpened(int rate) noexcept;
     // The output closed, its thread has ended: nothing more is rendered.
     void outputClosed() noexcept;
+    // The output went away (its sound server ended): a run in progress lost
+    // its sound from here on, and one started before outputReturned() has
+    // none. Safe on any thread.
+    void outputInterrupted() noexcept;
+    void outputReturned() noexcept;
     // Called as a run starts, on the reader's thread: an output that rests
     // while nothing sounds renders again. Null for none.
     void setWakeUp(void (*wakeUp)(void*), void* data) noexcept {
@@ -62,6 +67,10 @@ public:
     // The reader fell more than kCapacity behind: the run lost sound and
     // nothing more comes in it.
     bool overflowed() const noexcept;
+    // The output went away during the run, or was away as it started.
+    bool interrupted() const noexcept {
+        return claimed_.load(std::memory_order_acquire) && interrupted_.load(std::memory_order_acquire);
+    }
     // When the synthesizer last rendered a block, on nowNs().
     int64_t lastRenderNs() const noexcept { return lastRenderNs_.load(std::memory_order_acquire); }
     bool outputOpen() const noexcept { return outputOpen_.load(std::memory_order_acquire); }
@@ -80,6 +89,8 @@ private:
     std::atomic<uint64_t> readIndex_{0};   // the run's frames read; the audio thread sets it as a run opens
     std::atomic<int64_t> firstNs_{-1};
     std::atomic<bool> overflow_{false};
+    std::atomic<bool> interrupted_{false};  // set again as a reader starts a run
+    std::atomic<bool> outputAway_{false};
     std::atomic<int64_t> lastRenderNs_{-1};
     std::atomic<bool> outputOpen_{false};
     std::atomic<int> rate_{44100};

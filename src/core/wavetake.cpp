@@ -223,10 +223,12 @@ QString WaveTake::statusText() {
 
 void WaveTake::tick() { emit statusChanged(statusText()); }
 
+// The source went away during the take (its sound server ended): the take
+// ends with what it has, and the stop says "Sound was lost from the take" (or
+// that nothing came, when it has nothing).
 void WaveTake::recordingLost() {
     if (!recording_) return;
     stop();
-    showError(QStringLiteral("Device lost, recording kept"));
 }
 
 void WaveTake::setEnabled(bool enabled) {

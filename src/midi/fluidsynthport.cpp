@@ -172,6 +172,27 @@ PulseOutput::Quiet FluidSynthPort::quiet(void* data) {
     return self->silentFrames_ >= kSilenceBeforeRest ? PulseOutput::Quiet::Yes : PulseOutput::Quiet::No;
 }
 
+// The output's thread. The sound server went away: a recording of what the
+// synthesizer plays has lost its sound from here on, and one started
+// meanwhile has none. It is back and the output plays again: every note
+// still sounding, held when the server went or played while it was away,
+// ends at once, so that nothing drones and no key pressed meanwhile is
+// heard late. (While the power is OFF the synthesizer is silent already.)
+void FluidSynthPort::serverChanged(void* data, PulseOutput::Server news) {
+    auto* self = static_cast<FluidSynthPort*>(data);
+    switch (news) {
+        case PulseOutput::Server::Away: self->tap_->outputInterrupted(); break;
+        case PulseOutput::Server::Back: self->tap_->outputReturned(); break;
+        case PulseOutput::Server::BackPlaying:
+            fluid_synth_all_notes_off(self->synth_, -1);
+            fluid_synth_all_sounds_off(self->synth_, -1);
+            self->tap_->outputReturned();
+            break;
+    }
+}
+
+bool FluidSynthPort::outputAway() const { return open_ && pulse_ && pulse_->away(); }
+
 // A recording starts: a resting output renders again at once.
 void FluidSynthPort::wakeOutput(void* data) {
     auto* self = static_cast<FluidSynthPort*>(data);
@@ -329,6 +350,9 @@ uint32_t FluidSynthPort::openOutput() {
     if (pulse_ && pulse_->lost()) pulse_.reset();
     QString pulseWhy;
     if (!pulse_) pulse_ = startPulse(pulseWhy);
+    // A recording of the synthesizer finds the output there, unless the
+    // stream says that its server is away as it resumes.
+    tap_->outputReturned();
     if (pulse_) {
         pulse_->resume();
         open_ = true;
@@ -430,10 +454,11 @@ void FluidSynthPort::keepInstrumentLoaded() {
 }
 
 // The program's own stream is corked and kept for the next ON, unless the
-// server dropped it.
+// server stayed away for good.
 std::unique_ptr<PulseOutput> FluidSynthPort::startPulse(QString& why) {
-    auto pulse = std::make_unique<PulseOutput>(&FluidSynthPort::render, &FluidSynthPort::quiet, this,
-                                               PulseOutput::Buffer{periodSize_, periods_}, adaptive_);
+    auto pulse = std::make_unique<PulseOutput>(&FluidSynthPort::render, &FluidSynthPort::quiet,
+                                               &FluidSynthPort::serverChanged, this,
+                                               PulseOutput::Buffer{periodSize_, periods_}, adaptive_, awayLimitMs_);
     if (!pulse->start(why)) return nullptr;
     return pulse;
 }

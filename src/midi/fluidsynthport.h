@@ -74,6 +74,12 @@ public:
     int periods() const;
     // True when the buffer grows on underruns (none was given).
     bool adaptive() const { return adaptive_; }
+    // How long the sound output waits for a sound server that went away
+    // before outputLost() says so (PulseOutput::kAwayLimitMs). For outputs
+    // made after the call: call it before prepare().
+    void setAwayLimitMs(int ms) { awayLimitMs_ = ms; }
+    // True while the sound server is away and the output waits for it.
+    bool outputAway() const;
 
     // True while the sound output is open (from a successful open to close).
     bool isOpen() const { return open_; }
@@ -94,6 +100,7 @@ private:
 
     static int render(void* self, int frames, int nfx, float* fx[], int nout, float* out[]);
     static PulseOutput::Quiet quiet(void* self);
+    static void serverChanged(void* self, PulseOutput::Server news);
     static void wakeOutput(void* self);
     void loadFailed(uint32_t result, const QString& why);
     void load(const QByteArray& path, const QString& shownPath, int program);  // on the loading thread
@@ -108,6 +115,7 @@ private:
     int periodSize_;
     int periods_;
     bool adaptive_;
+    int awayLimitMs_ = PulseOutput::kAwayLimitMs;
     bool open_ = false;
     QString error_;
     QString driverName_;

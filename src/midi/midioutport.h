@@ -46,9 +46,11 @@ public:
     // Why the last open failed, in a few words naming the port or SoundFont;
     // empty when it did not fail or the port cannot tell.
     virtual QString errorText() const { return QString(); }
-    // True once an open port's sound output has gone away (the sound server
-    // ended): nothing sent is heard until the port is closed and opened again.
-    // Safe to ask from the GUI thread at any time.
+    // True once an open port's sound output has gone away for good (the sound
+    // server ended and did not come back while the port waited for it):
+    // nothing sent is heard until the port is closed and opened again. While
+    // it waits, the port stays open and this stays false. Safe to ask from
+    // the GUI thread at any time.
     virtual bool outputLost() const { return false; }
     // What the port's own synthesizer renders, for the wave recorder; null
     // for a port that renders nothing itself (an external MIDI port).

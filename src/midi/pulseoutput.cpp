@@ -5,6 +5,7 @@
 
 #include <pulse/error.h>
 #include <pulse/pulseaudio.h>
+#include <pulse/timeval.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -47,14 +48,16 @@ struct PulseOutputWake {
         auto* out = static_cast<PulseOutput*>(self);
         uint64_t count = 0;
         [[maybe_unused]] const ssize_t got = ::read(fd, &count, sizeof count);
-        if (out->resting_.load(std::memory_order_acquire) && out->playing_) out->leaveRest();
+        // While the server is away the new stream starts at rest anyway.
+        if (out->resting_.load(std::memory_order_acquire) && out->playing_ && out->streamReady()) out->leaveRest();
     }
 };
 
-PulseOutput::PulseOutput(RenderFunction render, QuietFunction quiet, void* data, Buffer start, bool adaptive)
-    : render_(render), quiet_(quiet), data_(data), adaptive_(adaptive), periodSize_(start.periodSize),
+PulseOutput::PulseOutput(RenderFunction render, QuietFunction quiet, ServerFunction server, void* data, Buffer start,
+                         bool adaptive, int awayLimitMs)
+    : render_(render), quiet_(quiet), server_(server), data_(data), adaptive_(adaptive), periodSize_(start.periodSize),
       periods_(start.periods), left_(static_cast<size_t>(largestPeriod(start))),
-      right_(static_cast<size_t>(largestPeriod(start))) {
+      right_(static_cast<size_t>(largestPeriod(start))), awayLimitNs_(int64_t{std::max(0, awayLimitMs)} * 1000000) {
     if (adaptive_) {
         // The first rung at least as large as the start.
         const int bytes = start.periodSize * start.periods;
@@ -64,21 +67,31 @@ PulseOutput::PulseOutput(RenderFunction render, QuietFunction quiet, void* data,
 
 PulseOutput::~PulseOutput() {
     if (loop_) pa_threaded_mainloop_stop(loop_);
+    // The loop's thread has ended: nothing runs the callbacks any more.
+    dropConnection();
+    if (wakeEvent_) pa_threaded_mainloop_get_api(loop_)->io_free(wakeEvent_);
+    if (retryEvent_) pa_threaded_mainloop_get_api(loop_)->time_free(retryEvent_);
+    if (loop_) pa_threaded_mainloop_free(loop_);
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+// The stream and its connection go, their callbacks first. With the loop
+// locked, or its thread ended; never from their own callbacks.
+void PulseOutput::dropConnection() {
     if (stream_) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
         pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
         pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
+        stream_ = nullptr;
     }
-    if (wakeEvent_) pa_threaded_mainloop_get_api(loop_)->io_free(wakeEvent_);
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
         pa_context_unref(context_);
+        context_ = nullptr;
     }
-    if (loop_) pa_threaded_mainloop_free(loop_);
-    if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
 bool PulseOutput::start(QString& why) {
@@ -118,24 +131,16 @@ bool PulseOutput::connect(QString& why) {
     }
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
     wakeEvent_ = api->io_new(api, wakeFd_, PA_IO_EVENT_INPUT, &PulseOutputWake::woken, this);
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 2};
-    stream_ = pa_stream_new(context_, "Vemo Piano And Drum", &spec, nullptr);
-    if (!stream_ || !wakeEvent_) {
-        why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
-        return false;
-    }
-    pa_stream_set_state_callback(stream_, &PulseOutput::streamState, this);
-    pa_stream_set_write_callback(stream_, &PulseOutput::writable, this);
-    pa_stream_set_underflow_callback(stream_, &PulseOutput::underflow, this);
-    const pa_buffer_attr attr = bufferAttr(buffer());
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+    if (!wakeEvent_ || !makeStream()) {
         why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
         return false;
     }
     for (;;) {
         const pa_stream_state_t state = pa_stream_get_state(stream_);
-        if (state == PA_STREAM_READY) return true;
+        if (state == PA_STREAM_READY) {
+            established_ = true;
+            return true;
+        }
         if (!PA_STREAM_IS_GOOD(state)) {
             why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
             return false;
@@ -143,6 +148,27 @@ bool PulseOutput::connect(QString& why) {
         pa_threaded_mainloop_wait(loop_);
     }
 }
+
+// With the loop locked and the connection ready: the stream on its way to
+// the server; streamState() hears when it is ready. It starts corked, but
+// for one made again while the power is ON: that one starts at rest and
+// plays as soon as it is ready, as after power ON.
+bool PulseOutput::makeStream() {
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 2};
+    stream_ = pa_stream_new(context_, "Vemo Piano And Drum", &spec, nullptr);
+    if (!stream_) return false;
+    pa_stream_set_state_callback(stream_, &PulseOutput::streamState, this);
+    pa_stream_set_write_callback(stream_, &PulseOutput::writable, this);
+    pa_stream_set_underflow_callback(stream_, &PulseOutput::underflow, this);
+    const bool play = established_ && playing_;
+    if (play) resting_.store(true, std::memory_order_seq_cst);
+    const pa_buffer_attr attr = bufferAttr(play && smallerThanRest() ? kRestBuffer : buffer());
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | (play ? 0 : PA_STREAM_START_CORKED));
+    return pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) >= 0;
+}
+
+// With the loop locked.
+bool PulseOutput::streamReady() const { return stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY; }
 
 PulseOutput::Buffer PulseOutput::buffer() const {
     return {periodSize_.load(std::memory_order_acquire), periods_.load(std::memory_order_acquire)};
@@ -156,10 +182,13 @@ void PulseOutput::setBuffer(Buffer b) {
 
 void PulseOutput::resume() {
     pa_threaded_mainloop_lock(loop_);
-    if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY) {
+    // While the server is away, the stream that comes back plays; the owner
+    // hears again that it is away.
+    playing_ = true;
+    if (away() && server_) server_(data_, Server::Away);
+    if (streamReady()) {
         // Nothing sounds at power ON: the stream starts at rest, so that the
         // first note flushes the silence it queued meanwhile and sounds at once.
-        playing_ = true;
         resting_.store(true, std::memory_order_seq_cst);
         rest();
         done(pa_stream_flush(stream_, nullptr, nullptr));
@@ -174,7 +203,7 @@ void PulseOutput::suspend() {
     resting_.store(false, std::memory_order_seq_cst);
     // Silent at once: the flush drops what the stream and the sink hold,
     // then the stream corks until the next ON, waking no one meanwhile.
-    if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY) {
+    if (streamReady()) {
         done(pa_stream_flush(stream_, nullptr, nullptr));
         done(pa_stream_cork(stream_, 1, nullptr, nullptr));
     }
@@ -281,21 +310,130 @@ void PulseOutput::grow() {
                  b.periods, b.periodSize, 1000.0 * b.periods * b.periodSize / kSampleRate);
 }
 
+// The loop's thread. Until start() has the stream, it waits on these; from
+// then on a failure is the server going away (or dropping the stream), and a
+// connection that becomes ready while it is away makes the stream anew.
 void PulseOutput::contextState(pa_context* c, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
-    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(c))) out->fail(pa_context_errno(c));
+    const pa_context_state_t state = pa_context_get_state(c);
+    if (out->established_) {
+        if (!PA_CONTEXT_IS_GOOD(state)) {
+            out->serverGone(pa_context_errno(c));
+        } else if (state == PA_CONTEXT_READY && out->away() && !out->stream_ && !out->makeStream()) {
+            out->serverGone(pa_context_errno(c));
+        }
+    }
     pa_threaded_mainloop_signal(out->loop_, 0);
 }
 
 void PulseOutput::streamState(pa_stream* s, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(s))) out->fail(pa_context_errno(out->context_));
+    const pa_stream_state_t state = pa_stream_get_state(s);
+    if (out->established_) {
+        if (!PA_STREAM_IS_GOOD(state)) {
+            out->serverGone(pa_context_errno(out->context_));
+        } else if (state == PA_STREAM_READY && out->away()) {
+            out->cameBack();
+        }
+    }
     pa_threaded_mainloop_signal(out->loop_, 0);
 }
 
-// Once the stream played: the server went away or dropped it.
-void PulseOutput::fail(int error) {
-    if (!stream_ || pa_stream_get_state(stream_) == PA_STREAM_CREATING) return;
-    if (lost_.exchange(true, std::memory_order_acq_rel)) return;
-    std::fprintf(stderr, "vemo-piano: the sound server stopped taking the sound: %s\n", pa_strerror(error));
+// The loop's thread: the server went away or dropped the stream, or a try to
+// reach it again failed. The first time, the owner hears of it and the tries
+// begin; the connection that failed is dropped by the next try, not here in
+// its own callback.
+void PulseOutput::serverGone(int error) {
+    if (lost_.load(std::memory_order_acquire) || away_.load(std::memory_order_acquire)) return;
+    away_.store(true, std::memory_order_release);
+    awaySinceNs_ = SoundTap::nowNs();
+    attemptNs_ = awaySinceNs_;
+    std::fprintf(stderr,
+                 "vemo-piano: the sound server went away (%s); the output tries to reach it again every %d ms "
+                 "for %.1f s\n",
+                 pa_strerror(error), kRetryMs, awayLimitNs_ / 1e9);
+    if (server_) server_(data_, Server::Away);
+    retryLater();
+}
+
+void PulseOutput::retryLater() {
+    timeval at{};
+    pa_timeval_add(pa_gettimeofday(&at), pa_usec_t{kRetryMs} * PA_USEC_PER_MSEC);
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    if (retryEvent_) {
+        api->time_restart(retryEvent_, &at);
+    } else {
+        retryEvent_ = api->time_new(api, &at, &PulseOutput::retry, this);
+    }
+}
+
+void PulseOutput::retry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+    static_cast<PulseOutput*>(self)->tryAgain();
+}
+
+// The loop's thread, every kRetryMs while the server is away. A connection
+// still on its way is given a moment more (a busy machine, a server
+// starting); one that failed is made anew, until a try made once the limit
+// had passed has failed too: a server back within the limit is reached.
+void PulseOutput::tryAgain() {
+    if (!away()) return;
+    const int64_t now = SoundTap::nowNs();
+    constexpr int64_t kAttemptNs = 4LL * kRetryMs * 1000000;
+    const bool underWay = context_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) &&
+                          (!stream_ || PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)));
+    if (underWay && now - attemptNs_ < kAttemptNs) {
+        retryLater();
+        return;
+    }
+    if (attemptNs_ - awaySinceNs_ >= awayLimitNs_) {
+        giveUp();
+        return;
+    }
+    dropConnection();
+    attemptNs_ = now;
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Vemo Piano And Drum");
+    if (context_) {
+        pa_context_set_state_callback(context_, &PulseOutput::contextState, this);
+        // The server comes back by itself: none is started here.
+        pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+    }
+    retryLater();
+}
+
+// The loop's thread: the stream is ready on the server that came back. The
+// owner silences what was held and what was played meanwhile, before the
+// first render; the stream plays at rest, as after power ON, or stays corked
+// while OFF.
+void PulseOutput::cameBack() {
+    away_.store(false, std::memory_order_release);
+    if (retryEvent_) {
+        pa_threaded_mainloop_get_api(loop_)->time_free(retryEvent_);
+        retryEvent_ = nullptr;
+    }
+    std::fprintf(stderr, "vemo-piano: the sound server is back after %.1f s; the sound plays again\n",
+                 (SoundTap::nowNs() - awaySinceNs_) / 1e9);
+    if (server_) server_(data_, playing_ ? Server::BackPlaying : Server::Back);
+    // The power was switched while the stream was on its way.
+    const bool corked = pa_stream_is_corked(stream_) == 1;
+    if (playing_ && corked) {
+        resting_.store(true, std::memory_order_seq_cst);
+        rest();
+        done(pa_stream_flush(stream_, nullptr, nullptr));
+        done(pa_stream_cork(stream_, 0, nullptr, nullptr));
+    } else if (!playing_ && !corked) {
+        resting_.store(false, std::memory_order_seq_cst);
+        done(pa_stream_flush(stream_, nullptr, nullptr));
+        done(pa_stream_cork(stream_, 1, nullptr, nullptr));
+    }
+}
+
+void PulseOutput::giveUp() {
+    lost_.store(true, std::memory_order_release);
+    dropConnection();
+    if (retryEvent_) {
+        pa_threaded_mainloop_get_api(loop_)->time_free(retryEvent_);
+        retryEvent_ = nullptr;
+    }
+    std::fprintf(stderr, "vemo-piano: the sound server stayed away for %.1f s; the sound output gives up\n",
+                 (SoundTap::nowNs() - awaySinceNs_) / 1e9);
 }

@@ -10,6 +10,7 @@ struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
 struct pa_io_event;
+struct pa_time_event;
 struct pa_mainloop_api;
 
 // The synthesizer's stream to PulseAudio (or PipeWire's PulseAudio server),
@@ -28,6 +29,13 @@ struct pa_mainloop_api;
 // kLadder each time the server reports that the stream ran dry, for as long
 // as the stream lives, and says so once on standard error; a fixed one keeps
 // the buffer it was given.
+//
+// When the server goes away (restarted, or the desktop reloads its sound),
+// the output connects again by itself, every kRetryMs, on its own thread:
+// nothing waits for it meanwhile, and what is played is not heard. Once the
+// server is back the new stream plays as the old one did (or waits corked
+// while the power is OFF). A server that stays away longer than the limit
+// given (kAwayLimitMs by default) is given up: lost() is set.
 class PulseOutput {
 public:
     struct Buffer {
@@ -49,8 +57,21 @@ public:
     // every frame rendered, which must keep coming at the pace of the output.
     enum class Quiet { No, Yes, Recording };
     using QuietFunction = Quiet (*)(void* data);
+    // What the output tells of the server, with the loop locked (on its
+    // thread, or in resume()): it went away, or is still away as the output
+    // resumes; it is back (the new stream waits corked while the power is
+    // OFF); it is back and the stream is about to play (before its first
+    // render).
+    enum class Server { Away, Back, BackPlaying };
+    using ServerFunction = void (*)(void* data, Server news);
 
-    PulseOutput(RenderFunction render, QuietFunction quiet, void* data, Buffer start, bool adaptive);
+    // How often the output tries to reach a server that went away, and for
+    // how long before it gives up.
+    static constexpr int kRetryMs = 500;
+    static constexpr int kAwayLimitMs = 10000;
+
+    PulseOutput(RenderFunction render, QuietFunction quiet, ServerFunction server, void* data, Buffer start,
+                bool adaptive, int awayLimitMs = kAwayLimitMs);
     ~PulseOutput();
     PulseOutput(const PulseOutput&) = delete;
     PulseOutput& operator=(const PulseOutput&) = delete;
@@ -58,7 +79,8 @@ public:
     // Connects to the server and makes the stream, corked; on failure says
     // why in `why`.
     bool start(QString& why);
-    // Plays: the sound rendered from now on is heard.
+    // Plays: the sound rendered from now on is heard (once the server is
+    // back, while it is away).
     void resume();
     // Silent at once: what is queued is dropped and the stream corks. No
     // render runs after this returns.
@@ -72,7 +94,10 @@ public:
     // is not the machine falling behind and does not grow the buffer.
     void excuseStall() noexcept;
 
-    // Set when the server stopped taking the sound.
+    // Set while the server is away and the output waits for it to come back.
+    bool away() const { return away_.load(std::memory_order_acquire); }
+    // Set when the server stayed away longer than the limit: the output has
+    // given up and plays no more.
     bool lost() const { return lost_.load(std::memory_order_acquire); }
     // The buffer the stream plays through now.
     Buffer buffer() const;
@@ -83,13 +108,21 @@ public:
 
 private:
     bool connect(QString& why);
+    bool makeStream();
+    bool streamReady() const;
+    void serverGone(int error);
+    void retryLater();
+    void tryAgain();
+    void cameBack();
+    void giveUp();
+    void dropConnection();
+    static void retry(pa_mainloop_api* api, pa_time_event* e, const struct timeval* tv, void* self);
     void setBuffer(Buffer b);
     void writeSome(size_t bytes);
     void leaveRest();
     bool smallerThanRest() const;
     void rest();
     void grow();
-    void fail(int error);
     static void contextState(pa_context* c, void* self);
     static void streamState(pa_stream* s, void* self);
     static void writable(pa_stream* s, size_t bytes, void* self);
@@ -99,6 +132,7 @@ private:
     static constexpr size_t kFrameBytes = 2 * sizeof(float);
     RenderFunction render_;
     QuietFunction quiet_;
+    ServerFunction server_;
     void* data_;
     const bool adaptive_;
     int rung_ = 0;  // of kLadder, while adaptive
@@ -116,5 +150,12 @@ private:
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
+    // Connecting again, on the loop's thread under its lock.
+    const int64_t awayLimitNs_;
+    bool established_ = false;     // start() succeeded: a failure from here on is the server going away
+    int64_t awaySinceNs_ = 0;    // on SoundTap::nowNs()
+    int64_t attemptNs_ = 0;      // when the connection under way was started
+    pa_time_event* retryEvent_ = nullptr;
+    std::atomic<bool> away_{false};
     std::atomic<bool> lost_{false};
 };

@@ -374,7 +374,7 @@ public:
     }
     bool lost() const override {
         if (!running_) return false;
-        if (tap_->overflowed()) return true;
+        if (tap_->overflowed() || tap_->interrupted()) return true;
         if (!tap_->outputOpen()) return false;
         const int64_t since = std::max(tap_->lastRenderNs(), startNs_);
         return monotonicNs() - since > int64_t{kTapStallMs} * 1000000;

@@ -110,9 +110,9 @@ std::unique_ptr<CaptureStream> openPulseCapture(PulseClient& client, const QStri
 // tap: 16-bit stereo at the synthesizer's rate. Frame 0 of a run is the first
 // frame rendered after start(), its time the moment that block was rendered.
 // Once the synthesizer's output has closed, the run goes on in silence, as
-// the synthesizer is silent; a synthesizer that stops rendering for
-// kTapStallMs with its output open, or a reader too slow for the tap's ring,
-// makes the capture lost().
+// the synthesizer is silent; an output that goes away (its sound server
+// ended), a synthesizer that stops rendering for kTapStallMs with its output
+// open, or a reader too slow for the tap's ring, makes the capture lost().
 std::unique_ptr<CaptureStream> openTapCapture(std::shared_ptr<SoundTap> tap);
 constexpr int kTapStallMs = 2000;
 // A capture through SDL's default recording device (ALSA where no sound

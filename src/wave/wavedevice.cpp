@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 #include <sndfile.h>
 
 QString waveErrorText(uint32_t code) {
@@ -212,13 +213,21 @@ bool RecordingDevice::service() {
         capture_->stop();
         lost_ = true;
         recording_ = false;
+        arrived_.clear();
+        endedByLoss_ = lossResult();
         return true;
     }
     return false;
 }
 
+// A take that its source left: sound is missing from it, or it has none.
+uint32_t RecordingDevice::lossResult() const { return run_.captured > 0 ? WaveShortCapture : WaveNothingCaptured; }
+
 uint32_t RecordingDevice::stop() {
-    if (!recording_) return writeFailed_ ? WaveCannotWriteScratch : WaveOk;
+    if (!recording_) {
+        if (writeFailed_) return WaveCannotWriteScratch;
+        return std::exchange(endedByLoss_, WaveOk);
+    }
     run_.endNs = monotonicNs();
     // The source delivers each moment's sound a little after it: wait until
     // the sound up to this moment has come, or give up after a while.
@@ -242,7 +251,7 @@ uint32_t RecordingDevice::stop() {
     recording_ = false;
     arrived_.clear();
     if (writeFailed_) return WaveCannotWriteScratch;
-    if (lost_) return WaveDeviceLost;
+    if (lost_) return lossResult();
     if (run_.firstNs < 0) return WaveNothingCaptured;
     // The take's frames: silence in front while the source started, then
     // what it captured. Sound missing after the start is lost; a late start

@@ -91,6 +91,11 @@ struct CaptureSource {
 // the sound still on its way from the source, and fails with
 // WaveNothingCaptured or WaveShortCapture when too little came (see
 // kShortTakeMs); what came is kept either way.
+//
+// A source that goes away during the take (its sound server ended, the
+// synthesizer's output went with it, a device was unplugged) ends the take
+// with what came before: service() reports it, and the next "stop" answers
+// WaveShortCapture, or WaveNothingCaptured when nothing had come.
 class RecordingDevice final : public WaveDevice {
 public:
     RecordingDevice(PulseClient& pulse, SdlAudio& sdl, QString scratchFolder, CaptureApi api = CaptureApi::Automatic,
@@ -139,6 +144,7 @@ private:
     void writeFrames(const char* data, int64_t count);
     void writeSilence(int64_t count);
     int64_t framesAt(int64_t ns) const;
+    uint32_t lossResult() const;
 
     // One run from "record" to "stop", in frames of the capture's run.
     struct Run {
@@ -162,6 +168,7 @@ private:
     int64_t frames_ = 0;
     bool recording_ = false;
     bool lost_ = false;
+    uint32_t endedByLoss_ = WaveOk;  // what the next "stop" answers for a take the loss ended
     bool writeFailed_ = false;
     Run run_;
     std::vector<char> arrived_;  // bytes taken from the capture, not yet written

@@ -23,8 +23,6 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     // Builds the window (start-up runs); call again after changing the files.
     void start(bool realSynth = false) {
-        window.reset();
-        port = nullptr;
         PortFactory factory;
         if (realSynth) {
             factory = [](const MidiOutChoice& c) { return makeMidiOutPort(c); };
@@ -35,7 +33,14 @@ protected:
                 return p;
             };
         }
-        window = std::make_unique<frmpiano>(folders.paths(), dialogs, factory);
+        startWith(std::move(factory));
+    }
+
+    // The same with ports made by `factory`.
+    void startWith(PortFactory factory) {
+        window.reset();
+        port = nullptr;
+        window = std::make_unique<frmpiano>(folders.paths(), dialogs, std::move(factory));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }

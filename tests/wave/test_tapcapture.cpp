@@ -259,6 +259,48 @@ TEST_F(TapCaptureTest, ASynthesizerThatStopsRenderingLosesTheDeviceAndKeepsWhatC
     EXPECT_TRUE(gaplessFrom(take, device()->lateStartFrames()));
 }
 
+// The synthesizer's sound server goes away: the take ends at once with what
+// came before, and says that sound was lost from it; a take started while the
+// server is away has nothing; once it is back, takes record again.
+TEST_F(TapCaptureTest, AnOutputWhoseServerGoesAwayEndsTheTakeWithWhatCame) {
+    auto synth = std::make_unique<Renderer>(*tap);
+    synth->start({});
+    open();
+    QSignalSpy lost(&proc, &WaveRecProc::recordingLost);
+    ASSERT_EQ(proc.mciCommand(QStringLiteral("record mysound")), 0u);
+    QTest::qWait(300);
+    synth->halt();
+    tap->outputInterrupted();
+    const int64_t gone = SoundTap::nowNs();
+    ASSERT_TRUE(lost.wait(kTapStallMs + 2000)) << "no report that the output went away";
+    EXPECT_LT((SoundTap::nowNs() - gone) / 1e6, kTapStallMs) << "reported only as a stalled synthesizer";
+    EXPECT_EQ(proc.sendString(QStringLiteral("stop mysound")), WaveShortCapture);
+    EXPECT_EQ(proc.sendString(QStringLiteral("stop mysound")), 0u) << "said once";
+    const WaveFile take = saved();
+    ASSERT_TRUE(take.ok);
+    const int64_t frames = static_cast<int64_t>(take.samples.size()) / 2;
+    EXPECT_GT(frames, kRate * 25 / 100);
+    EXPECT_LT(frames, kRate * 60 / 100);
+    EXPECT_TRUE(gaplessFrom(take, device()->lateStartFrames()));
+    ASSERT_EQ(proc.sendString(QStringLiteral("close mysound")), 0u);
+
+    // Still away: nothing comes.
+    open();
+    ASSERT_EQ(proc.mciCommand(QStringLiteral("record mysound")), 0u);
+    ASSERT_TRUE(lost.wait(kTapStallMs + 2000));
+    EXPECT_EQ(proc.sendString(QStringLiteral("stop mysound")), WaveNothingCaptured);
+    ASSERT_EQ(proc.sendString(QStringLiteral("close mysound")), 0u);
+
+    // Back: the synthesizer renders again and a take holds it.
+    synth.reset();
+    synth = std::make_unique<Renderer>(*tap);
+    synth->start({});
+    tap->outputReturned();
+    open();
+    recordFor(300);
+    EXPECT_TRUE(gaplessFrom(saved(), device()->lateStartFrames()));
+}
+
 TEST_F(TapCaptureTest, OnlyTheSynthesizersOwnFormatCanBeRecorded) {
     open();
     EXPECT_EQ(proc.sendString(QStringLiteral("set mysound channels 1")), WaveNoRecordingDevice);

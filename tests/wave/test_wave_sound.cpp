@@ -296,7 +296,7 @@ TEST_F(WaveSoundTest, SoundServerThatGoesAwayEndsTheRecordingAndKeepsTheTake) {
     qputenv("PULSE_SERVER", previous);
 
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Device lost, recording kept"));
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Sound was lost from the take"));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("ERROR!"));
     EXPECT_EQ(buttons(), kAfterStop);
     EXPECT_FALSE(rec->waveRecording());
