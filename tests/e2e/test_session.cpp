@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
+#include <vector>
 
 #include "app/toolkit/toolkit.h"
 #include "recorder/melodyfile.h"
@@ -104,6 +107,87 @@ TEST_F(Session, ASignalEndsTheProgramKeepingWhatWasRecorded) {
         QFile wav(take.filePath());
         ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
         EXPECT_TRUE(wav.read(4) == "RIFF");
+    }
+}
+
+// The program killed outright (SIGKILL: a crash, an out-of-memory kill)
+// while a track records from real key presses, at moments picked at random:
+// the next start stores the take in the slot that was selected, as a valid
+// melody holding every key struck more than a second before the kill, and
+// its box and its line name the slot. Each start serves the next moment.
+TEST_F(Session, AKilledRecordingIsStoredAtTheNextStart) {
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    const QString keys[] = {QStringLiteral("q"), QStringLiteral("w"), QStringLiteral("e"), QStringLiteral("r")};
+    const QString journal = melodyFile(QStringLiteral("AutoRec.journal"));
+    constexpr int kMoments = 12;
+    startProgram();
+    for (int moment = 0; moment < kMoments; ++moment) {
+        const int track = 1 + moment % 2;
+        const int slot = (moment / 2) % 5;
+        const int killAfterMs = random.bounded(150, 2500);
+        SCOPED_TRACE(testing::Message() << "moment " << moment << ": track " << track << ", Mel " << slot + 1
+                                        << ", killed " << killAfterMs << " ms into the take");
+        powerOn();
+        for (int i = 0; i < slot; ++i) key(track == 1 ? QStringLiteral("F2") : QStringLiteral("F5"));
+        key(track == 1 ? QStringLiteral("F4") : QStringLiteral("F7"));  // record
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(journal); }, 10000)) << "the recording did not start";
+
+        // Keys struck one after another until the kill; each is counted from
+        // the moment the X server has it.
+        QElapsedTimer take;
+        take.start();
+        std::vector<qint64> struck;
+        for (int k = 0; take.elapsed() < killAfterMs; ++k) {
+            xdotool({QStringLiteral("key"), keys[k % 4]});
+            struck.push_back(take.elapsed());
+            QTest::qWait(random.bounded(20, 120));
+        }
+        const qint64 killedAt = take.elapsed();
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGKILL), 0);
+        ASSERT_TRUE(finishes(program, 10000));
+        ASSERT_EQ(program.exitStatus(), QProcess::CrashExit);
+        ASSERT_TRUE(QFile::exists(journal)) << "the journal stays after a kill";
+        const auto olderThanASecond = std::count_if(struck.begin(), struck.end(),
+                                                    [&](qint64 at) { return at < killedAt - 1000; });
+
+        startProgram();
+        QString box;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                box = xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Info$")})
+                          .section(QLatin1Char('\n'), 0, 0);
+                return !box.isEmpty();
+            },
+            10000))
+            << "no box at the next start";
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        const QString slotName = QStringLiteral("track %1, Mel %2").arg(track).arg(slot + 1);
+        EXPECT_TRUE(err.contains(slotName)) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(journal));
+        const QString file = melodyFile(QStringLiteral("AutoRec%1%2").arg(track == 1 ? QString() : QStringLiteral("2")).arg(slot));
+        QString why;
+        const auto melody = MyRec::readMelodyFile(file, &why);
+        ASSERT_TRUE(melody.has_value()) << file.toStdString() << ": " << why.toStdString() << "; " << err.toStdString();
+        const uint32_t channel = track == 1 ? 2 : 4;
+        ASSERT_GE(melody->eventCount(), 1);
+        EXPECT_EQ(static_cast<uint32_t>(melody->events[0]) & 0xFF, 0xC0 + channel) << "the take's program change";
+        int noteOns = 0;
+        for (int i = 0; i < melody->eventCount(); ++i) {
+            const uint32_t e = static_cast<uint32_t>(melody->events[static_cast<size_t>(i)]);
+            if (i > 0) {
+                EXPECT_GE(e >> 16, static_cast<uint32_t>(melody->events[static_cast<size_t>(i - 1)]) >> 16)
+                    << "ticks in the order they were recorded";
+            }
+            noteOns += (e & 0xFF) == 0x90 + channel;
+        }
+        EXPECT_GE(noteOns, olderThanASecond) << struck.size() << " keys struck";
+
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
+        key(QStringLiteral("Return"));
+        ASSERT_TRUE(waitFor([&] { return windowsNamed(QStringLiteral("Info"), true).isEmpty(); }, 5000))
+            << "the box did not close";
     }
 }
 
