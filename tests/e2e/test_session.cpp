@@ -56,6 +56,40 @@ protected:
         return p.state() == QProcess::NotRunning || p.waitForFinished(ms);
     }
 
+    // An xdotool command that did reach the X server. On this shared machine
+    // a connection to the test's server now and then fails for a moment; the
+    // command is tried again then.
+    bool xdo(const QStringList& args) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            QProcess p;
+            p.setProcessEnvironment(environment());
+            p.start(QStringLiteral("xdotool"), args);
+            if (p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+    // Starts the program and waits for its main window, starting it again if
+    // it could not reach the X server. The windows of a program just killed
+    // may still be going away, which can cut a search short: the new window
+    // is looked for until it is there.
+    bool startUntilShown() {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            start(program, exe);
+            window.clear();
+            waitFor(
+                [&] {
+                    window = windowsNamed(kTitle, true).value(0);
+                    return !window.isEmpty() || program.state() == QProcess::NotRunning;
+                },
+                20000);
+            if (!window.isEmpty()) return true;
+            if (program.state() != QProcess::NotRunning) return false;
+        }
+        return false;
+    }
+
     QProcess openbox, second;
 };
 
@@ -121,17 +155,21 @@ TEST_F(Session, AKilledRecordingIsStoredAtTheNextStart) {
     QRandomGenerator random(seed);
     const QString keys[] = {QStringLiteral("q"), QStringLiteral("w"), QStringLiteral("e"), QStringLiteral("r")};
     const QString journal = melodyFile(QStringLiteral("AutoRec.journal"));
-    constexpr int kMoments = 12;
-    startProgram();
+    constexpr int kMoments = 20;
+    ASSERT_TRUE(startUntilShown());
     for (int moment = 0; moment < kMoments; ++moment) {
         const int track = 1 + moment % 2;
         const int slot = (moment / 2) % 5;
         const int killAfterMs = random.bounded(150, 2500);
         SCOPED_TRACE(testing::Message() << "moment " << moment << ": track " << track << ", Mel " << slot + 1
                                         << ", killed " << killAfterMs << " ms into the take");
-        powerOn();
-        for (int i = 0; i < slot; ++i) key(track == 1 ? QStringLiteral("F2") : QStringLiteral("F5"));
-        key(track == 1 ? QStringLiteral("F4") : QStringLiteral("F7"));  // record
+        ASSERT_TRUE(xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                         QString::number(toolkit::px(90 + 300)), QString::number(toolkit::px(5160 + 150 + 180)),
+                         QStringLiteral("click"), QStringLiteral("1")}));  // the power switch
+        for (int i = 0; i < slot; ++i) {
+            ASSERT_TRUE(xdo({QStringLiteral("key"), track == 1 ? QStringLiteral("F2") : QStringLiteral("F5")}));
+        }
+        ASSERT_TRUE(xdo({QStringLiteral("key"), track == 1 ? QStringLiteral("F4") : QStringLiteral("F7")}));  // record
         ASSERT_TRUE(waitFor([&] { return QFile::exists(journal); }, 10000)) << "the recording did not start";
 
         // Keys struck one after another until the kill; each is counted from
@@ -140,8 +178,7 @@ TEST_F(Session, AKilledRecordingIsStoredAtTheNextStart) {
         take.start();
         std::vector<qint64> struck;
         for (int k = 0; take.elapsed() < killAfterMs; ++k) {
-            xdotool({QStringLiteral("key"), keys[k % 4]});
-            struck.push_back(take.elapsed());
+            if (xdo({QStringLiteral("key"), keys[k % 4]})) struck.push_back(take.elapsed());
             QTest::qWait(random.bounded(20, 120));
         }
         const qint64 killedAt = take.elapsed();
@@ -152,7 +189,8 @@ TEST_F(Session, AKilledRecordingIsStoredAtTheNextStart) {
         const auto olderThanASecond = std::count_if(struck.begin(), struck.end(),
                                                     [&](qint64 at) { return at < killedAt - 1000; });
 
-        startProgram();
+        ASSERT_TRUE(startUntilShown()) << "the main window did not appear; "
+                                       << program.readAllStandardError().toStdString();
         QString box;
         ASSERT_TRUE(waitFor(
             [&] {
@@ -162,9 +200,13 @@ TEST_F(Session, AKilledRecordingIsStoredAtTheNextStart) {
             },
             10000))
             << "no box at the next start";
-        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        // The start-up's line was written before the window showed; it is here once the pipe is read.
         const QString slotName = QStringLiteral("track %1, Mel %2").arg(track).arg(slot + 1);
-        EXPECT_TRUE(err.contains(slotName)) << err.toStdString();
+        QString err;
+        EXPECT_TRUE(waitFor([&] {
+            err += QString::fromLocal8Bit(program.readAllStandardError());
+            return err.contains(slotName);
+        })) << err.toStdString();
         EXPECT_FALSE(QFile::exists(journal));
         const QString file = melodyFile(QStringLiteral("AutoRec%1%2").arg(track == 1 ? QString() : QStringLiteral("2")).arg(slot));
         QString why;
@@ -184,8 +226,8 @@ TEST_F(Session, AKilledRecordingIsStoredAtTheNextStart) {
         }
         EXPECT_GE(noteOns, olderThanASecond) << struck.size() << " keys struck";
 
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
-        key(QStringLiteral("Return"));
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});  // no window manager: it says so
+        ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Return")}));
         ASSERT_TRUE(waitFor([&] { return windowsNamed(QStringLiteral("Info"), true).isEmpty(); }, 5000))
             << "the box did not close";
     }
