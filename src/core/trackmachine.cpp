@@ -118,8 +118,17 @@ void TrackMachine::loadStoredMelodies() {
 }
 
 void TrackMachine::tellRecoveredTake() {
-    if (recovery_.outcome != MyRec::JournalRecovery::Outcome::Stored || recoveryTold_) return;
+    using Outcome = MyRec::JournalRecovery::Outcome;
+    if (recoveryTold_) return;
     recoveryTold_ = true;
+    if (recovery_.outcome == Outcome::NotWritten) {
+        // The take stays in its journal; the next start tries again.
+        const QString path = MyRec::melodyFilePath(programFolder_, recovery_.track, recovery_.slot);
+        dialogs_.messageBox(QStringLiteral("Melody Cannot Be Saved To %1").arg(QDir::toNativeSeparators(path)),
+                            MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR"));
+        return;
+    }
+    if (recovery_.outcome != Outcome::Stored) return;
     dialogs_.messageBox(QStringLiteral("The Recording Interrupted When The Program Last Ended Was Saved In Track %1, "
                                        "Mel %2.")
                             .arg(recovery_.track)

@@ -52,7 +52,7 @@ class TrackMachine : public QObject {
     // a kill, a power cut) is stored in its slot first, from its journal.
     void loadStoredMelodies();
     // After the window shows: says which slot now holds a recording stored
-    // that way, once.
+    // that way, or that its slot's file could not be written, once.
     void tellRecoveredTake();
     // What the start-up did with a recording's journal left by the last run.
     const MyRec::JournalRecovery& journalRecovery() const { return recovery_; }

@@ -418,6 +418,7 @@ JournalRecovery recoverTakeJournal(const QString& programFolder) {
     if (slotFileIdentity(slotPath) != take->header.slotFiles[static_cast<size_t>(take->slot)])
         return refused(QStringLiteral("%1 was written after the recording began").arg(slotPath));
     if (!writeMelodyFile(slotPath, take->melody(), &why)) {
+        // Kept for the next start: the slot's file is still the one the take began with.
         result.outcome = JournalRecovery::Outcome::NotWritten;
         result.why = why;
         return result;

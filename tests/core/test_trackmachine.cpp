@@ -703,4 +703,38 @@ TEST_F(Tracks, AJournalGoesWithTheStoredTakeAndNeverOverwritesALaterSlotFile) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// A take whose slot file cannot be written at the next start (a full disk)
+// stays in its journal, the user is told, and a start with room stores it.
+TEST_F(Tracks, ATakeThatCannotBeStoredAtStartUpWaitsForAStartThatCan) {
+    FullFilesystem disk(folders.tempFolder() + QStringLiteral("/full"));
+    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+    newTracks(disk.folder());
+    powerOn();
+    tracks->toggleRecord(1);
+    advance(150);
+    midi.sendChannelMessage(144, 0, 60, 100);
+    tracks.reset();  // the program dies with the take running
+    ASSERT_TRUE(disk.fill());
+
+    newTracks(disk.folder());
+    testing::internal::CaptureStderr();
+    tracks->loadStoredMelodies();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("kept for the next start"), std::string::npos) << err;
+    EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("AutoRec.journal")});
+    tracks->tellRecoveredTake();
+    const QString path = MyRec::melodyFilePath(disk.folder(), 1, 0);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Melody Cannot Be Saved To ") + QDir::toNativeSeparators(path)});
+
+    ASSERT_TRUE(QFile::remove(disk.folder() + QStringLiteral("/filler")));
+    dialogs.shown.clear();
+    newTracks(disk.folder());
+    tracks->loadStoredMelodies();
+    EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("AutoRec0")});
+    EXPECT_EQ(tracks->engine().track1Melodies[0].eventCount(), 2);
+    tracks->tellRecoveredTake();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("The Recording Interrupted When The Program Last Ended Was Saved In Track 1, Mel 1.")});
+}
+
 }  // namespace
