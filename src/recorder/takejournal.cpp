@@ -61,16 +61,20 @@ bool refuse(QString* error, const QString& why) {
     return false;
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
+// Writes all of `data`; false when the file takes no more, with what it took in `done`.
+bool writeAll(int fd, const char* data, size_t size, size_t* done = nullptr) {
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, size - written);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n == 0) errno = ENOSPC;
+            if (done) *done = written;
             return false;
         }
-        data += n;
-        size -= static_cast<size_t>(n);
+        written += static_cast<size_t>(n);
     }
+    if (done) *done = written;
     return true;
 }
 
@@ -307,15 +311,19 @@ void TakeJournal::run() {
         lock.unlock();
 
         if (!out.empty() && !failed) {
-            if (writeAll(fd_, out.data(), out.size())) {
+            size_t done = 0;
+            if (writeAll(fd_, out.data(), out.size(), &done)) {
                 written += static_cast<off_t>(out.size());
                 dirty = true;
             } else {
-                // A full disk: what is there stays whole records, and nothing more is added.
+                // A full disk: what it took is cut back to whole records (a
+                // journal torn in a record would be refused), and nothing more is added.
                 const int err = errno;
                 failed = true;
-                if (::ftruncate(fd_, written) != 0) { /* the reader refuses a torn journal */
+                written += static_cast<off_t>(done - done % kJournalRecordSize);
+                while (::ftruncate(fd_, written) != 0 && errno == EINTR) {
                 }
+                dirty = true;
                 std::fprintf(stderr, "vemo-piano: the recording can no longer be kept safe in %s (%s)\n",
                              qPrintable(path_), std::strerror(err));
             }

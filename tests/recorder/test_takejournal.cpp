@@ -14,6 +14,7 @@
 
 #include "recorder/melodyfile.h"
 #include "recorder/takejournal.h"
+#include "support/fullfilesystem.h"
 
 namespace {
 
@@ -231,6 +232,31 @@ TEST_F(JournalFolder, RecordsReachTheFileWhileTheTakeRuns) {
     ASSERT_TRUE(journal.open(journalPath(), headerFor(1, 0)));
     journal.remove();
     EXPECT_FALSE(QFileInfo::exists(journalPath()));
+}
+
+// A disk that fills up while the take runs: the journal keeps whole records
+// up to there (the take so far, not a torn journal), and says so once.
+TEST_F(JournalFolder, AFullDiskLeavesTheTakeSoFarInWholeRecords) {
+    FullFilesystem disk(folder() + QStringLiteral("/full"));
+    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+    const QString path = MyRec::takeJournalPath(disk.folder());
+    std::vector<MelodyEvent> sent{ev(0xC2, 5, 0)};
+    for (int i = 1; i < 20000; ++i) sent.push_back(ev(0x92, 60, static_cast<uint32_t>(i / 10)));  // 160 KB on 64 KB
+    testing::internal::CaptureStderr();
+    {
+        MyRec::TakeJournal journal;
+        ASSERT_TRUE(journal.open(path, headerFor(1, 0)));
+        for (MelodyEvent e : sent) journal.appendEvent(e);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("can no longer be kept safe"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    QString why;
+    const auto take = MyRec::parseTakeJournal(read(path), &why);
+    ASSERT_TRUE(take.has_value()) << why.toStdString();
+    ASSERT_GT(take->events.size(), 1000u);
+    ASSERT_LT(take->events.size(), sent.size());
+    EXPECT_TRUE(std::equal(take->events.begin(), take->events.end(), sent.begin()));
 }
 
 // What the next start does with a journal left behind, seen in the folder.
