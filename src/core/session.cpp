@@ -98,6 +98,8 @@ void Session::unload() {
     unloaded_ = true;
     endPowerPending();  // a power ON still waiting for the synthesizer comes to nothing
     outputWatch_->stop();
+    // A melody take still recording is stored as power OFF stores it, asking nothing.
+    tracks_.setEnabled(false);
     closeMidiIn();
     midi_.closeMidiPort();
     saveSettingsFile();
@@ -109,9 +111,9 @@ void Session::shutdownBySignal() {
     unloaded_ = true;
     endPowerPending();
     outputWatch_->stop();
-    // A normal EXIT lets a running recording go, as it always has; a signal
-    // comes when the user cannot answer or see anything (logout, Ctrl+C in a
-    // terminal), so what was played is stored as power OFF stores it.
+    // A signal comes when the user cannot answer or see anything (logout,
+    // Ctrl+C in a terminal): what was played is stored as power OFF stores
+    // it, as at EXIT, and an unsaved wave take is kept without asking.
     if (!wave_.keepTakeAtShutdown(keptTakePath())) {
         std::fprintf(stderr, "vemo-piano: the recorded wave take could not be kept in %s\n",
                      qPrintable(keptTakePath()));
@@ -122,7 +124,10 @@ void Session::shutdownBySignal() {
     saveSettingsFile();
 }
 
-void Session::offerKeptTake() { wave_.offerKeptTake(keptTakePath()); }
+void Session::offerKeptTake() {
+    tracks_.tellRecoveredTake();
+    wave_.offerKeptTake(keptTakePath());
+}
 
 // ---- power ----
 

@@ -51,14 +51,15 @@ public:
     // Start-up: the tables, the settings file, the port (its synthesizer
     // starts loading), the joystick (looked for once the event loop runs).
     void load();
-    // Leaving: a power ON still waiting comes to nothing, the port closes and
-    // the settings file is written.
+    // Leaving: a power ON still waiting comes to nothing, a melody take in
+    // progress is stored as power OFF stores it, the port closes and the
+    // settings file is written.
     void unload();
     // Shutdown asked by the system (SIGTERM, SIGINT, SIGHUP): as unload(), and
-    // a melody take in progress is stored as power OFF stores it, and an
-    // unsaved wave take is kept for the next start. Asks nothing.
+    // an unsaved wave take is kept for the next start. Asks nothing.
     void shutdownBySignal();
-    // After the window shows: offers a wave take kept at the last shutdown.
+    // After the window shows: says where a melody take interrupted at the
+    // last run was stored, and offers a wave take kept at the last shutdown.
     void offerKeptTake();
     // Where a take is kept between runs: beside the melodies, as the private
     // temporary folder may not outlive the session.

@@ -38,7 +38,15 @@ TrackMachine::TrackMachine(const AppState& state, MidiDrum& midi, Dialogs& dialo
     // Every message sent goes into the recording while a track records. The
     // tap may outlive the tracks inside MidiDrum; it then does nothing.
     midi.setRecorderTap([self = QPointer<TrackMachine>(this)](MidiShortMessage m) {
-        if (self && (self->isRecording(1) || self->isRecording(2))) self->engine_.appendEvent(m);
+        if (!self || !(self->isRecording(1) || self->isRecording(2))) return;
+        MyRec::Engine& engine = self->engine_;
+        const int32_t before = engine.recordCount;
+        engine.appendEvent(m);
+        // What the recording took goes to its journal too.
+        if (engine.recordCount > before) {
+            self->journalState();
+            self->journal_.appendEvent(engine.recordBuffer[static_cast<size_t>(before)]);
+        }
     });
 }
 
@@ -83,7 +91,49 @@ void TrackMachine::setEnabled(bool enabled) {
 }
 
 void TrackMachine::loadStoredMelodies() {
+    recovery_ = MyRec::recoverTakeJournal(programFolder_);
+    const QString journal = MyRec::takeJournalPath(programFolder_);
+    using Outcome = MyRec::JournalRecovery::Outcome;
+    switch (recovery_.outcome) {
+        case Outcome::Stored:
+            std::fprintf(stderr,
+                         "vemo-piano: the recording running when the program last ended is stored in track %d, "
+                         "Mel %d (%s)\n",
+                         recovery_.track, recovery_.slot + 1,
+                         qPrintable(MyRec::melodyFilePath(programFolder_, recovery_.track, recovery_.slot)));
+            break;
+        case Outcome::Refused:
+            std::fprintf(stderr, "vemo-piano: the recording's journal %s is not used and was removed: %s\n",
+                         qPrintable(journal), qPrintable(recovery_.why));
+            break;
+        case Outcome::NotWritten:
+            std::fprintf(stderr,
+                         "vemo-piano: the recording in %s could not be stored (%s); it is kept for the next start\n",
+                         qPrintable(journal), qPrintable(recovery_.why));
+            break;
+        case Outcome::Busy:
+        case Outcome::None: break;
+    }
     MyRec::loadStoredMelodies(programFolder_, engine_.track1Melodies, engine_.track2Melodies);
+}
+
+void TrackMachine::tellRecoveredTake() {
+    using Outcome = MyRec::JournalRecovery::Outcome;
+    if (recoveryTold_) return;
+    recoveryTold_ = true;
+    if (recovery_.outcome == Outcome::NotWritten) {
+        // The take stays in its journal; the next start tries again.
+        const QString path = MyRec::melodyFilePath(programFolder_, recovery_.track, recovery_.slot);
+        dialogs_.messageBox(QStringLiteral("Melody Cannot Be Saved To %1").arg(QDir::toNativeSeparators(path)),
+                            MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR"));
+        return;
+    }
+    if (recovery_.outcome != Outcome::Stored) return;
+    dialogs_.messageBox(QStringLiteral("The Recording Interrupted When The Program Last Ended Was Saved In Track %1, "
+                                       "Mel %2.")
+                            .arg(recovery_.track)
+                            .arg(recovery_.slot + 1),
+                        MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
 }
 
 void TrackMachine::replaceMelody(int track, int slot, MyRec::Melody melody) {
@@ -97,6 +147,7 @@ bool TrackMachine::selectSlot(int track, int slot) {
     if (slot < 0 || slot >= MyRec::kSlotCount || isPlaying(track)) return false;
     if (slot_[index(track)] != slot) {
         slot_[index(track)] = slot;
+        if (isRecording(track)) journalState();
         emit changed();
     }
     return true;
@@ -140,10 +191,39 @@ void TrackMachine::startRecording(int track) {
     engine_.startRecording();
     engine_.recordChannel = trackChannel(track);
     setRecording(track, true);
+    openJournal(track);
     tmrRec_->start();
     // Stored as the melody's first event; the track's channel takes the
     // current instrument at once.
     midi_.sendChannelMessage(192, trackChannel(track), static_cast<uint8_t>(state_.currentProgram), 0);
+}
+
+// The journal starts with the slot and the velocities as they are now and
+// what the track's five slot files are, so that the next start can tell
+// whether the slot was written after the take began.
+void TrackMachine::openJournal(int track) {
+    MyRec::JournalHeader header;
+    header.track = track;
+    header.slot = selectedSlot(track);
+    header.pianoVel = state_.pianoVelocity;
+    header.drumVel = state_.drumVelocity;
+    for (int slot = 0; slot < MyRec::kSlotCount; ++slot) {
+        header.slotFiles[static_cast<size_t>(slot)] =
+            MyRec::slotFileIdentity(MyRec::melodyFilePath(programFolder_, track, slot));
+    }
+    QString why;
+    const QString path = MyRec::takeJournalPath(programFolder_);
+    if (!journal_.open(path, header, &why)) {
+        std::fprintf(stderr, "vemo-piano: this recording is not kept safe against a crash: %s cannot be written (%s)\n",
+                     qPrintable(path), qPrintable(why));
+    }
+}
+
+// The slot that would receive the take and the velocities it would keep, when they change.
+void TrackMachine::journalState() {
+    const int track = isRecording(1) ? 1 : 2;
+    if (!isRecording(track)) return;
+    journal_.noteState(selectedSlot(track), state_.pianoVelocity, state_.drumVelocity);
 }
 
 // The recording goes into the slot selected now, not the one selected when it started.
@@ -159,7 +239,11 @@ void TrackMachine::storeRecording(int track) {
     engine_.finishRecording(melody);
     const QString path = MyRec::melodyFilePath(programFolder_, track, slot);
     QString why;
-    if (!MyRec::writeMelodyFile(path, melody, &why)) {
+    if (MyRec::writeMelodyFile(path, melody, &why)) {
+        journal_.remove();  // the take is on disk in its slot
+    } else {
+        // The journal stays, so that the next start stores the take if this run cannot.
+        journal_.close();
         std::fprintf(stderr, "Melody file %s not written: %s\n", qPrintable(path), qPrintable(why));
         dialogs_.messageBox(
             QStringLiteral("Melody Cannot Be Saved To %1").arg(QDir::toNativeSeparators(path)),
@@ -187,6 +271,7 @@ void TrackMachine::stopPlaying(int track) {
 }
 
 void TrackMachine::recordClockTick() {
+    journalState();  // a velocity moved meanwhile
     const bool full = engine_.recordingFull();
     if (engine_.advanceRecordClock() && !full) return;
     // The recording has reached the last tick an event can carry, or holds

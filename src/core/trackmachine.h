@@ -7,6 +7,7 @@
 
 #include "base/appstate.h"
 #include "recorder/myrec.h"
+#include "recorder/takejournal.h"
 #include "recorder/tickclock.h"
 
 class Dialogs;
@@ -25,7 +26,8 @@ class TrackMachine : public QObject {
     // Installs the recorder tap on `midi`. The melody files live in `programFolder`.
     TrackMachine(const AppState& state, MidiDrum& midi, Dialogs& dialogs, QString programFolder,
                  QObject* parent = nullptr);
-    // A recording still running is dropped, as when the program ends.
+    // A recording still running is not stored; its journal stays, so the
+    // next start stores it, as after a crash.
     ~TrackMachine() override;
 
     // The power: on makes play and record available; off stops the clocks,
@@ -45,8 +47,15 @@ class TrackMachine : public QObject {
     // The player's tick in ms (1..200), at once, whether it plays or not.
     void setTempo(int track, int ms);
 
-    // Start-up: the melodies stored in the program folder.
+    // Start-up: the melodies stored in the program folder. A recording that
+    // was running when the program last ended without storing it (a crash,
+    // a kill, a power cut) is stored in its slot first, from its journal.
     void loadStoredMelodies();
+    // After the window shows: says which slot now holds a recording stored
+    // that way, or that its slot's file could not be written, once.
+    void tellRecoveredTake();
+    // What the start-up did with a recording's journal left by the last run.
+    const MyRec::JournalRecovery& journalRecovery() const { return recovery_; }
     // A melody imported into a slot (its file already written): the slot
     // holds it at once. A track that plays that slot stops first, as its
     // player would walk the old melody's events.
@@ -94,6 +103,8 @@ class TrackMachine : public QObject {
     void storeRecording(int track);
     void stopAfterSendError(int track);
     const MyRec::Melody& selectedMelody(int track);
+    void openJournal(int track);
+    void journalState();
 
     const AppState& state_;
     MidiDrum& midi_;
@@ -108,4 +119,8 @@ class TrackMachine : public QObject {
     std::array<bool, 2> recording_{false, false};
     std::array<int, 2> slot_{0, 0};
     std::array<int, 2> tempo_{kStartTempo, kStartTempo};
+    // What the running recording has taken so far, on disk.
+    MyRec::TakeJournal journal_;
+    MyRec::JournalRecovery recovery_;
+    bool recoveryTold_ = false;
 };

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -7,6 +9,8 @@
 #include "app/toolkit/toolkit.h"
 #include "app/windows/autoplayer.h"
 #include "app/windows/waverecorder.h"
+#include "recorder/melodyfile.h"
+#include "recorder/takejournal.h"
 #include "support/mainwindowfixture.h"
 
 namespace {
@@ -151,6 +155,72 @@ TEST_F(MainWindow, ExitWithThePowerOffShowsNoMessage) {
     QTest::mouseClick(window->Command3, Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(port->closes, 1);
+}
+
+// EXIT PROGRAM and the close box while a track records: the take is stored
+// in the selected slot as power OFF stores it, and nothing is asked.
+TEST_F(MainWindow, ExitButtonAndCloseBoxStoreARunningTake) {
+    for (bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "EXIT PROGRAM" : "close box");
+        const QString slotFile = folders.melodyFile(QStringLiteral("AutoRec2"));
+        QFile::remove(slotFile);
+        start();
+        powerOn();
+        window->autoPlayer->cbRec1->setCurrentIndex(2);
+        QTest::mouseClick(window->autoPlayer->chkAuto[1], Qt::LeftButton);  // record track 1
+        ASSERT_TRUE(window->session().tracks().isRecording(1));
+        QTest::keyClick(window.get(), Qt::Key_Q);
+        dialogs.shown.clear();
+        QSignalSpy ended(window.get(), &frmpiano::ended);
+        if (byButton) {
+            QTest::mouseClick(window->Command3, Qt::LeftButton);
+        } else {
+            window->close();
+        }
+        EXPECT_EQ(ended.count(), 1);
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+        QString why;
+        const auto melody = MyRec::readMelodyFile(slotFile, &why);
+        ASSERT_TRUE(melody.has_value()) << why.toStdString();
+        int noteOns = 0;
+        for (MyRec::MelodyEvent e : melody->events) noteOns += (e & 0xFF) == 0x92;
+        EXPECT_EQ(noteOns, 1) << "the key played";
+        EXPECT_EQ(melody->events.front() & 0xFF, 0xC2);
+        EXPECT_FALSE(QFile::exists(MyRec::takeJournalPath(folders.melodyFolder())));
+    }
+}
+
+// A take cut off at the last run (its journal still there): at start-up it
+// is in its slot and can be played, and one box, once the window shows, says
+// which slot holds it.
+TEST_F(MainWindow, ATakeCutOffAtTheLastRunIsInItsSlotAndTheBoxNamesIt) {
+    window.reset();
+    {
+        MyRec::JournalHeader header;
+        header.track = 2;
+        header.slot = 4;
+        header.pianoVel = 90;
+        header.drumVel = 80;
+        MyRec::TakeJournal journal;
+        ASSERT_TRUE(journal.open(MyRec::takeJournalPath(folders.melodyFolder()), header));
+        journal.appendEvent(0xC4 + 3 * 256);
+        journal.appendEvent(0x94 + 64 * 256 + 2 * 65536);
+    }
+    start();
+    EXPECT_TRUE(dialogs.shown.empty());
+    window->offerKeptTake();  // as the program does once its window shows
+    ASSERT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("The Recording Interrupted When The Program Last Ended Was Saved In Track 2, Mel 5.")});
+    EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(QFile::exists(folders.melodyFile(QStringLiteral("AutoRec24"))));
+    EXPECT_FALSE(QFile::exists(MyRec::takeJournalPath(folders.melodyFolder())));
+
+    powerOn();
+    window->autoPlayer->cbRec2->setCurrentIndex(4);
+    takeSent();
+    QTest::mouseClick(window->autoPlayer->chkAuto[2], Qt::LeftButton);  // play track 2
+    EXPECT_TRUE(window->session().tracks().isPlaying(2));
+    EXPECT_EQ(takeSent(), std::vector<MidiShortMessage>{0xC4u + 3 * 256u}) << "the take's program change";
 }
 
 }  // namespace

@@ -228,7 +228,11 @@ TEST_F(Tracks, TheTrackTable) {
         EXPECT_EQ(flags(), c.down);
         EXPECT_EQ(usable(), c.usable);
         EXPECT_EQ(port.sent, c.sent);
-        EXPECT_EQ(files(own.programFolder()), c.written);
+        // A running recording keeps its journal beside the slot files; a stop removes it.
+        QStringList onDisk = c.written;
+        if (c.down.count("R1") || c.down.count("R2")) onDisk << QStringLiteral("AutoRec.journal");
+        onDisk.sort();
+        EXPECT_EQ(files(own.programFolder()), onDisk);
         Names timers;
         if (c.down.count("R1") || c.down.count("R2")) timers.insert("rec");
         if (c.down.count("P1")) timers.insert("play1");
@@ -608,33 +612,129 @@ TEST_F(Tracks, AFullDiskKeepsTheOldMelodyFileAndTellsTheUser) {
     EXPECT_TRUE(tracks->isPlaying(1));
 }
 
-TEST_F(Tracks, MelodiesAreThereAgainAfterARestartButARecordingRunningAtExitIsLost) {
+// The program ending without a stop (a crash, a kill): the take is in its
+// journal, and the next start stores it in the slot selected last, with the
+// velocities as they stood last, and says so once.
+TEST_F(Tracks, MelodiesAreThereAgainAfterARestartAndACutOffRecordingIsStoredFromItsJournal) {
+    state.currentProgram = 9;
     powerOn();
     ASSERT_TRUE(tracks->selectSlot(2, 3));
     tracks->toggleRecord(2);
     advance(200);
     midi.sendChannelMessage(144, 0, 65, 100);
     tracks->toggleRecord(2);
-    ASSERT_TRUE(tracks->selectSlot(1, 1));
     tracks->toggleRecord(1);  // still running when the program ends
     advance(200);
     midi.sendChannelMessage(144, 0, 67, 100);
+    ASSERT_TRUE(tracks->selectSlot(1, 1));
+    state.pianoVelocity = 101;
+    advance(100);
+    midi.sendChannelMessage(144, 9, 40, 100);
     tracks.reset();
     midi.sendChannelMessage(144, 0, 69, 100);  // the tap outlives the tracks harmlessly
-    EXPECT_EQ(files(), QStringList{QStringLiteral("AutoRec23")});
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("AutoRec.journal"), QStringLiteral("AutoRec23")}));
 
     state = AppState{};
     newTracks();
+    testing::internal::CaptureStderr();
     tracks->loadStoredMelodies();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("AutoRec1"), QStringLiteral("AutoRec23")}));
+    EXPECT_NE(err.find("track 1, Mel 2"), std::string::npos) << err;
+    const MyRec::Melody& taken = tracks->engine().track1Melodies[1];
+    ASSERT_TRUE(taken.hasRecording());
+    EXPECT_EQ(taken.events, (std::vector<MyRec::MelodyEvent>{ev(0xC2, 9, 0), ev(0x92, 67, 2), ev(0x99, 40, 3), 0}));
+    EXPECT_EQ(taken.pianoVel, 101);
+    EXPECT_EQ(taken.drumVel, AppState{}.drumVelocity);
+    EXPECT_TRUE(dialogs.shown.empty()) << "told once the window shows";
+    tracks->tellRecoveredTake();
+    tracks->tellRecoveredTake();
+    ASSERT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("The Recording Interrupted When The Program Last Ended Was Saved In Track 1, Mel 2.")});
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Info"));
+    EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+
     powerOn();
-    tracks->togglePlay(2);
-    EXPECT_FALSE(tracks->isPlaying(2)) << "Mel 1 of track 2 is empty";
     ASSERT_TRUE(tracks->selectSlot(2, 3));
     tracks->togglePlay(2);
     EXPECT_TRUE(tracks->isPlaying(2));
     advance(200);
     EXPECT_TRUE(contains(port.sent, 0x404194u));
-    EXPECT_FALSE(tracks->engine().track1Melodies[1].hasRecording());
+
+    // The start after that finds nothing to store and says nothing.
+    tracks.reset();
+    dialogs.shown.clear();
+    newTracks();
+    tracks->loadStoredMelodies();
+    tracks->tellRecoveredTake();
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Power OFF stores the take and removes its journal; a take whose slot file
+// was written by something else meanwhile (an import) is not put over it.
+TEST_F(Tracks, AJournalGoesWithTheStoredTakeAndNeverOverwritesALaterSlotFile) {
+    powerOn();
+    tracks->toggleRecord(1);
+    advance(150);
+    midi.sendChannelMessage(144, 0, 60, 100);
+    tracks->setEnabled(false);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("AutoRec0")});
+
+    powerOn();
+    tracks->toggleRecord(1);
+    advance(150);
+    midi.sendChannelMessage(144, 0, 62, 100);
+    MyRec::Melody imported;
+    imported.signature = {'R', 'R', 'R', 'R'};
+    imported.events = {ev(0xC2, 1, 0), ev(0x92, 70, 1), 0};
+    ASSERT_TRUE(MyRec::writeMelodyFile(MyRec::melodyFilePath(folders.programFolder(), 1, 0), imported));
+    tracks.reset();
+
+    newTracks();
+    testing::internal::CaptureStderr();
+    tracks->loadStoredMelodies();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("vemo-piano: "), std::string::npos);
+    EXPECT_NE(err.find("AutoRec.journal"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_EQ(files(), QStringList{QStringLiteral("AutoRec0")});
+    EXPECT_EQ(tracks->engine().track1Melodies[0].events, imported.events);
+    tracks->tellRecoveredTake();
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A take whose slot file cannot be written at the next start (a full disk)
+// stays in its journal, the user is told, and a start with room stores it.
+TEST_F(Tracks, ATakeThatCannotBeStoredAtStartUpWaitsForAStartThatCan) {
+    FullFilesystem disk(folders.tempFolder() + QStringLiteral("/full"));
+    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+    newTracks(disk.folder());
+    powerOn();
+    tracks->toggleRecord(1);
+    advance(150);
+    midi.sendChannelMessage(144, 0, 60, 100);
+    tracks.reset();  // the program dies with the take running
+    ASSERT_TRUE(disk.fill());
+
+    newTracks(disk.folder());
+    testing::internal::CaptureStderr();
+    tracks->loadStoredMelodies();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("kept for the next start"), std::string::npos) << err;
+    EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("AutoRec.journal")});
+    tracks->tellRecoveredTake();
+    const QString path = MyRec::melodyFilePath(disk.folder(), 1, 0);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Melody Cannot Be Saved To ") + QDir::toNativeSeparators(path)});
+
+    ASSERT_TRUE(QFile::remove(disk.folder() + QStringLiteral("/filler")));
+    dialogs.shown.clear();
+    newTracks(disk.folder());
+    tracks->loadStoredMelodies();
+    EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("AutoRec0")});
+    EXPECT_EQ(tracks->engine().track1Melodies[0].eventCount(), 2);
+    tracks->tellRecoveredTake();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("The Recording Interrupted When The Program Last Ended Was Saved In Track 1, Mel 1.")});
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <csignal>
-#include <unistd.h>
 #include <cstdlib>
+#include <unistd.h>
+#include <vector>
 
 #include "app/toolkit/toolkit.h"
 #include "recorder/melodyfile.h"
@@ -56,6 +58,40 @@ protected:
 
     static bool finishes(QProcess& p, int ms) {
         return p.state() == QProcess::NotRunning || p.waitForFinished(ms);
+    }
+
+    // An xdotool command that did reach the X server. On this shared machine
+    // a connection to the test's server now and then fails for a moment; the
+    // command is tried again then.
+    bool xdo(const QStringList& args) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            QProcess p;
+            p.setProcessEnvironment(environment());
+            p.start(QStringLiteral("xdotool"), args);
+            if (p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+    // Starts the program and waits for its main window, starting it again if
+    // it could not reach the X server. The windows of a program just killed
+    // may still be going away, which can cut a search short: the new window
+    // is looked for until it is there.
+    bool startUntilShown() {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            start(program, exe);
+            window.clear();
+            waitFor(
+                [&] {
+                    window = windowsNamed(kTitle, true).value(0);
+                    return !window.isEmpty() || program.state() == QProcess::NotRunning;
+                },
+                20000);
+            if (!window.isEmpty()) return true;
+            if (program.state() != QProcess::NotRunning) return false;
+        }
+        return false;
     }
 
     QProcess openbox, second;
@@ -109,6 +145,95 @@ TEST_F(Session, ASignalEndsTheProgramKeepingWhatWasRecorded) {
         QFile wav(take.filePath());
         ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
         EXPECT_TRUE(wav.read(4) == "RIFF");
+    }
+}
+
+// The program killed outright (SIGKILL: a crash, an out-of-memory kill)
+// while a track records from real key presses, at moments picked at random:
+// the next start stores the take in the slot that was selected, as a valid
+// melody holding every key struck more than a second before the kill, and
+// its box and its line name the slot. Each start serves the next moment.
+TEST_F(Session, AKilledRecordingIsStoredAtTheNextStart) {
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    const QString keys[] = {QStringLiteral("q"), QStringLiteral("w"), QStringLiteral("e"), QStringLiteral("r")};
+    const QString journal = melodyFile(QStringLiteral("AutoRec.journal"));
+    constexpr int kMoments = 20;
+    ASSERT_TRUE(startUntilShown());
+    for (int moment = 0; moment < kMoments; ++moment) {
+        const int track = 1 + moment % 2;
+        const int slot = (moment / 2) % 5;
+        const int killAfterMs = random.bounded(150, 2500);
+        SCOPED_TRACE(testing::Message() << "moment " << moment << ": track " << track << ", Mel " << slot + 1
+                                        << ", killed " << killAfterMs << " ms into the take");
+        ASSERT_TRUE(xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                         QString::number(toolkit::px(90 + 300)), QString::number(toolkit::px(5160 + 150 + 180)),
+                         QStringLiteral("click"), QStringLiteral("1")}));  // the power switch
+        for (int i = 0; i < slot; ++i) {
+            ASSERT_TRUE(xdo({QStringLiteral("key"), track == 1 ? QStringLiteral("F2") : QStringLiteral("F5")}));
+        }
+        ASSERT_TRUE(xdo({QStringLiteral("key"), track == 1 ? QStringLiteral("F4") : QStringLiteral("F7")}));  // record
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(journal); }, 10000)) << "the recording did not start";
+
+        // Keys struck one after another until the kill; each is counted from
+        // the moment the X server has it.
+        QElapsedTimer take;
+        take.start();
+        std::vector<qint64> struck;
+        for (int k = 0; take.elapsed() < killAfterMs; ++k) {
+            if (xdo({QStringLiteral("key"), keys[k % 4]})) struck.push_back(take.elapsed());
+            QTest::qWait(random.bounded(20, 120));
+        }
+        const qint64 killedAt = take.elapsed();
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGKILL), 0);
+        ASSERT_TRUE(finishes(program, 10000));
+        ASSERT_EQ(program.exitStatus(), QProcess::CrashExit);
+        ASSERT_TRUE(QFile::exists(journal)) << "the journal stays after a kill";
+        const auto olderThanASecond = std::count_if(struck.begin(), struck.end(),
+                                                    [&](qint64 at) { return at < killedAt - 1000; });
+
+        ASSERT_TRUE(startUntilShown()) << "the main window did not appear; "
+                                       << program.readAllStandardError().toStdString();
+        QString box;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                box = xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Info$")})
+                          .section(QLatin1Char('\n'), 0, 0);
+                return !box.isEmpty();
+            },
+            10000))
+            << "no box at the next start";
+        // The start-up's line was written before the window showed; it is here once the pipe is read.
+        const QString slotName = QStringLiteral("track %1, Mel %2").arg(track).arg(slot + 1);
+        QString err;
+        EXPECT_TRUE(waitFor([&] {
+            err += QString::fromLocal8Bit(program.readAllStandardError());
+            return err.contains(slotName);
+        })) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(journal));
+        const QString file = melodyFile(QStringLiteral("AutoRec%1%2").arg(track == 1 ? QString() : QStringLiteral("2")).arg(slot));
+        QString why;
+        const auto melody = MyRec::readMelodyFile(file, &why);
+        ASSERT_TRUE(melody.has_value()) << file.toStdString() << ": " << why.toStdString() << "; " << err.toStdString();
+        const uint32_t channel = track == 1 ? 2 : 4;
+        ASSERT_GE(melody->eventCount(), 1);
+        EXPECT_EQ(static_cast<uint32_t>(melody->events[0]) & 0xFF, 0xC0 + channel) << "the take's program change";
+        int noteOns = 0;
+        for (int i = 0; i < melody->eventCount(); ++i) {
+            const uint32_t e = static_cast<uint32_t>(melody->events[static_cast<size_t>(i)]);
+            if (i > 0) {
+                EXPECT_GE(e >> 16, static_cast<uint32_t>(melody->events[static_cast<size_t>(i - 1)]) >> 16)
+                    << "ticks in the order they were recorded";
+            }
+            noteOns += (e & 0xFF) == 0x90 + channel;
+        }
+        EXPECT_GE(noteOns, olderThanASecond) << struck.size() << " keys struck";
+
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});  // no window manager: it says so
+        ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Return")}));
+        ASSERT_TRUE(waitFor([&] { return windowsNamed(QStringLiteral("Info"), true).isEmpty(); }, 5000))
+            << "the box did not close";
     }
 }
 
