@@ -101,8 +101,9 @@ const Layout& targetLayout() {
             {{"app/toolkit"}, {Kind::Folder, "app", "app/toolkit"}, "", "the widget helpers know no window"},
             {{"app/windows", "app/input", "app/about"}, {Kind::FolderItself, "app", ""}, "",
              "the main window includes the windows and the input layer, never the other way"},
-            {everywhere, {Kind::Library, "SDL", ""}, R"(drums/joystick\.[^/]*|wave/[^/]*)",
-             "SDL belongs to its devices, the joystick and the wave device"},
+            {everywhere, {Kind::Library, "SDL", ""}, R"(drums/joystick\.[^/]*|wave/[^/]*|base/sdlusers\.[^/]*)",
+             "SDL belongs to its devices, the joystick and the wave device, and to the one place that starts and "
+             "ends it"},
             {everywhere, {Kind::Library, "FluidSynth", ""}, R"(midi/fluidsynth[^/]*)",
              "FluidSynth belongs to the FluidSynth port"},
             {everywhere, {Kind::Library, "RtMidi", ""}, R"(midi/(rtmidi|midiin|midiports)[^/]*)",
