@@ -66,19 +66,6 @@ private:
     QProcess starter_;
 };
 
-// The strength of frequency `f` in the samples, per sample (Goertzel).
-double strengthAt(const std::vector<float>& samples, double f) {
-    const double w = 2.0 * M_PI * f / MonitorCapture::kRate;
-    const double c = 2.0 * std::cos(w);
-    double s1 = 0.0, s2 = 0.0;
-    for (float v : samples) {
-        const double s0 = v + c * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2)) / std::max<size_t>(1, samples.size());
-}
-
 // Keys Q and T at the default octave and tone: middle C and the G above it.
 constexpr double kMiddleC = 261.63;
 constexpr double kG4 = 392.0;

@@ -112,6 +112,11 @@ double dominantFrequency(const std::vector<float>& samples, double fmin, double 
     return n < 256 ? 0.0 : peakOfStretch(samples.data(), n, fmin, fmax, rate);
 }
 
+double strengthAt(const std::vector<float>& samples, double f, int rate) {
+    const std::vector<double> x(samples.begin(), samples.end());
+    return magnitudeAt(x, f, rate) / static_cast<double>(std::max<size_t>(1, samples.size()));
+}
+
 std::vector<float> tail(const std::vector<float>& samples, double fromSeconds, int rate) {
     const size_t from = std::min(samples.size(), static_cast<size_t>(fromSeconds * rate));
     return std::vector<float>(samples.begin() + static_cast<long>(from), samples.end());

@@ -41,5 +41,9 @@ double peakDbfs(const std::vector<float>& samples);
 double dominantFrequency(const std::vector<float>& samples, double fmin = 40.0, double fmax = 2000.0,
                          int rate = MonitorCapture::kRate);
 
+// How strong frequency `f` is in the samples, per sample (0 for none; a
+// full-scale sine gives about 0.5).
+double strengthAt(const std::vector<float>& samples, double f, int rate = MonitorCapture::kRate);
+
 // The part of the samples from `fromSeconds` on.
 std::vector<float> tail(const std::vector<float>& samples, double fromSeconds, int rate = MonitorCapture::kRate);

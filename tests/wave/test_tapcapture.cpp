@@ -94,6 +94,8 @@ private:
     std::atomic<bool> halted_{false};
 };
 
+::testing::AssertionResult gaplessFrom(const WaveFile& take, int64_t from);  // below
+
 class TapCaptureTest : public ::testing::Test {
 protected:
     void SetUp() override { proc.setSource(WaveSource{}, tap); }
@@ -105,6 +107,15 @@ protected:
                   0u);
     }
     RecordingDevice* device() { return dynamic_cast<RecordingDevice*>(proc.device(QStringLiteral("mysound"))); }
+    // The saved take of a tone that came for about 300 ms: all of it, no frame lost.
+    void expectGaplessTakeOfAbout300Ms() {
+        const WaveFile take = saved();
+        ASSERT_TRUE(take.ok);
+        const int64_t frames = static_cast<int64_t>(take.samples.size()) / 2;
+        EXPECT_GT(frames, kRate * 25 / 100);
+        EXPECT_LT(frames, kRate * 60 / 100);
+        EXPECT_TRUE(gaplessFrom(take, device()->lateStartFrames()));
+    }
     // Sends "record", lets the event loop run `ms`, sends "stop"; the
     // shortest and the longest time between the two commands, in frames.
     std::pair<double, double> recordFor(int ms, uint32_t stopResult = 0) {
@@ -251,12 +262,7 @@ TEST_F(TapCaptureTest, ASynthesizerThatStopsRenderingLosesTheDeviceAndKeepsWhatC
     QString mode;
     ASSERT_EQ(proc.sendString(QStringLiteral("status mysound mode"), &mode), 0u);
     EXPECT_EQ(mode, QStringLiteral("stopped"));
-    const WaveFile take = saved();
-    ASSERT_TRUE(take.ok);
-    const int64_t frames = static_cast<int64_t>(take.samples.size()) / 2;
-    EXPECT_GT(frames, kRate * 25 / 100);
-    EXPECT_LT(frames, kRate * 60 / 100);
-    EXPECT_TRUE(gaplessFrom(take, device()->lateStartFrames()));
+    expectGaplessTakeOfAbout300Ms();
 }
 
 // The synthesizer's sound server goes away: the take ends at once with what
@@ -276,12 +282,7 @@ TEST_F(TapCaptureTest, AnOutputWhoseServerGoesAwayEndsTheTakeWithWhatCame) {
     EXPECT_LT((SoundTap::nowNs() - gone) / 1e6, kTapStallMs) << "reported only as a stalled synthesizer";
     EXPECT_EQ(proc.sendString(QStringLiteral("stop mysound")), WaveShortCapture);
     EXPECT_EQ(proc.sendString(QStringLiteral("stop mysound")), 0u) << "said once";
-    const WaveFile take = saved();
-    ASSERT_TRUE(take.ok);
-    const int64_t frames = static_cast<int64_t>(take.samples.size()) / 2;
-    EXPECT_GT(frames, kRate * 25 / 100);
-    EXPECT_LT(frames, kRate * 60 / 100);
-    EXPECT_TRUE(gaplessFrom(take, device()->lateStartFrames()));
+    expectGaplessTakeOfAbout300Ms();
     ASSERT_EQ(proc.sendString(QStringLiteral("close mysound")), 0u);
 
     // Still away: nothing comes.
