@@ -39,6 +39,11 @@ TrackMachine::TrackMachine(const AppState& state, MidiDrum& midi, Dialogs& dialo
     // tap may outlive the tracks inside MidiDrum; it then does nothing.
     midi.setRecorderTap([self = QPointer<TrackMachine>(this)](MidiShortMessage m) {
         if (!self || !(self->isRecording(1) || self->isRecording(2))) return;
+        // The recording clock's ticks that are due run first: on a busy
+        // machine a key may be handled before the clock's late wake-up, and
+        // would otherwise be stamped with the tick the clock had reached.
+        self->tmrRec_->poll();
+        if (!(self->isRecording(1) || self->isRecording(2))) return;
         MyRec::Engine& engine = self->engine_;
         const int32_t before = engine.recordCount;
         engine.appendEvent(m);

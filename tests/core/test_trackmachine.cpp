@@ -383,6 +383,21 @@ TEST_F(Tracks, ARecordingHearsTheOtherTracksPlaybackOnItsOwnChannel) {
     EXPECT_FALSE(tracks->recordEnabled(1)) << "track 1 still plays";
 }
 
+// A busy machine holds up the recording clock's wake-up: a key played 250 ms
+// into the take, handled before the clock's late ticks, still gets the tick of
+// its moment, not the one the clock had reached.
+TEST_F(Tracks, AKeyHandledBeforeTheLateRecordingClockGetsTheTickOfItsMoment) {
+    powerOn();
+    tracks->toggleRecord(1);
+    clock.advance(std::chrono::milliseconds(250));  // no wake-up of the clock meanwhile
+    midi.sendChannelMessage(144, 0, 60, 100);
+    advance(10);
+    tracks->toggleRecord(1);
+    const auto& melody = tracks->engine().track1Melodies[0];
+    ASSERT_GE(melody.events.size(), 3u);
+    EXPECT_EQ(melody.events[1], ev(0x92, 60, 2));
+}
+
 TEST_F(Tracks, PowerOffStopsThePlayerStoresTheRecordingAndLeavesNothingUsable) {
     store(1, 0, {ev(0xC2, 40, 0), ev(0x92, 60, 1), ev(0x82, 60, 3)});
     powerOn();
