@@ -3,8 +3,10 @@
 // openbox, driven through XTEST with xdotool, its windows read with xprop.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include <functional>
 
 #include "app/toolkit/toolkit.h"
+#include "recorder/melodyfile.h"
 #include "xsession.h"
 
 namespace {
@@ -245,6 +248,82 @@ TEST_F(WindowManager, AfterAMessageBoxTheSecondaryWindowIsInFront) {
     EXPECT_TRUE(waitFor([&] { return activeWindow() == drumKeys; }, 2000))
         << "active " << activeWindow() << ", main " << mainWindow << ", drum keys " << drumKeys << ", box " << box;
     keys({QStringLiteral("alt+c")});
+}
+
+// A key held while the keyboard goes elsewhere, under a window manager: to the
+// pop-up menu, to the instrument chooser (F12), to another program's window.
+// Its release goes there too; the program lets the key go itself, so the take
+// being recorded holds a note-off for each note-on.
+TEST_F(WindowManager, AKeyHeldWhenTheKeyboardGoesElsewhereIsLetGo) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile()).path()));
+    {
+        QFile cfg(settingsFile());
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write("[SETINGAN UTAMA]\nReverb=0\n");  // every release sends its note-off
+    }
+    startProgram();
+    clickAt(mainWindow, 90 + 300, 5160 + 150 + 180);  // the power switch
+    const QString journal = melodyFile(QStringLiteral("AutoRec.journal"));
+    ASSERT_TRUE(waitFor([&] {
+        keys({QStringLiteral("F4")});  // track 1 records, once the power is ON
+        return QFile::exists(journal);
+    }, 10000)) << "track 1 does not record";
+
+    QProcess other;
+    const struct {
+        const char* what;
+        std::function<void()> takeKeyboard;
+        std::function<void()> giveBack;
+    } cases[] = {
+        {"pop-up menu", [&] { clickAt(mainWindow, 1560 + 60, 5160 + 580, 3); },
+         [&] { keys({QStringLiteral("Escape")}); }},
+        {"instrument chooser",
+         [&] {
+             keys({QStringLiteral("F12")});
+             ASSERT_NE(windowNamed(QStringLiteral("Choose Instrument")), 0u);
+         },
+         [&] {
+             run(QStringLiteral("wmctrl"), {QStringLiteral("-c"), QStringLiteral("Choose Instrument")});
+             waitFor([&] { return activeWindow() == mainWindow; });
+         }},
+        {"another program",
+         [&] {
+             other.setProcessEnvironment(environment());
+             other.start(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("other"),
+                                                      QStringLiteral("another program")});
+             const quint64 w = windowNamed(QStringLiteral("other"));
+             ASSERT_NE(w, 0u);
+             xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w)});
+         },
+         [&] {
+             other.kill();
+             other.waitForFinished(3000);
+             xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(mainWindow)});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        xdotool({QStringLiteral("keydown"), QStringLiteral("q")});
+        QTest::qWait(300);
+        c.takeKeyboard();
+        QTest::qWait(300);
+        xdotool({QStringLiteral("keyup"), QStringLiteral("q")});
+        QTest::qWait(200);
+        c.giveBack();
+        QTest::qWait(300);
+    }
+    keys({QStringLiteral("F4")});
+    ASSERT_TRUE(waitFor([&] { return !QFile::exists(journal); })) << "the take was not stored";
+    const auto take = MyRec::readMelodyFile(melodyFile(QStringLiteral("AutoRec0")));
+    ASSERT_TRUE(take.has_value());
+    int on = 0, off = 0;
+    for (int i = 0; i < take->eventCount(); ++i) {
+        const auto e = static_cast<uint32_t>(take->events[static_cast<size_t>(i)]);
+        if ((e & 0xFFFF) == 0x3C92) ++on;   // note 60 on track 1's channel
+        if ((e & 0xFFFF) == 0x3C82) ++off;
+    }
+    EXPECT_EQ(on, 3);
+    EXPECT_EQ(off, on) << "a note was never let go";
 }
 
 }  // namespace
