@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/wavetake.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -90,7 +91,7 @@ void WaveTake::record() {
             showError(QStringLiteral("Cannot delete the old take"));
             return;
         }
-        unsaved_ = false;  // the user gave the old take up
+        setUnsaved(false);  // the user gave the old take up
     } else {
         // A take that was saved elsewhere: it must not pass for the new one
         // should writing the new one fail.
@@ -126,7 +127,7 @@ void WaveTake::stop() {
         // A take that lost sound was reported; what it holds is still the
         // user's, so it is written and offered like any other.
         kept = proc_.mciCommand(saveCommand(tempWavePath_)) == 0;
-        unsaved_ = true;
+        setUnsaved(true);
     }
     // Read while the device is still open.
     emit statusChanged(statusText());
@@ -171,7 +172,7 @@ void WaveTake::play() {
 
 bool WaveTake::save() {
     if (!saveTake(tempWavePath_, deviceHoldsTake_)) return false;
-    unsaved_ = false;
+    setUnsaved(false);
     return true;
 }
 
@@ -256,7 +257,7 @@ void WaveTake::setEnabled(bool enabled) {
 void WaveTake::closeTake() {
     recording_ = false;
     playing_ = false;
-    unsaved_ = false;
+    setUnsaved(false);
     timer_.stop();
     setButtons(kOff);
     if (deviceHoldsTake_) {
@@ -304,6 +305,26 @@ void WaveTake::offerKeptTake(const QString& keepPath) {
     }
 }
 
+// Whether the stopped take is saved, on disk too: a mark beside it names this
+// process while it is not, so that a take left by a run that was killed
+// before it was saved is found at the next start.
+void WaveTake::setUnsaved(bool unsaved) {
+    unsaved_ = unsaved;
+    if (tempWavePath_.isEmpty()) return;
+    QFile mark(tempWavePath_ + QStringLiteral(".unsaved"));
+    if (!unsaved) {
+        mark.remove();
+    } else if (mark.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        mark.write(QByteArray::number(QCoreApplication::applicationPid()));
+    }
+}
+
+namespace {
+
+bool processGone(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
 // A take that a run ended by a crash or a kill left in the private folder
 // (its process is gone) is made whole and moved to `keepPath`.
 bool WaveTake::keepInterruptedTake(const QString& keepPath) {
@@ -312,7 +333,7 @@ bool WaveTake::keepInterruptedTake(const QString& keepPath) {
         QDir(tempFolder_).entryInfoList({QStringLiteral("take-*.wav")}, QDir::Files, QDir::Time | QDir::Reversed);
     for (const QFileInfo& take : takes) {
         const qint64 owner = scratchTakeOwner(take.fileName());
-        if (owner <= 0 || (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH)) continue;
+        if (!processGone(owner)) continue;
         QString why;
         if (!repairCutWaveFile(take.filePath(), &why)) {
             std::fprintf(stderr, "vemo-piano: a take left by an earlier run cannot be read (%s): %s\n",
@@ -325,5 +346,12 @@ bool WaveTake::keepInterruptedTake(const QString& keepPath) {
                      qPrintable(keepPath));
         return false;
     }
-    return false;
+    // A stopped take that its run did not save.
+    QFile mark(tempWavePath_ + QStringLiteral(".unsaved"));
+    if (!mark.open(QIODevice::ReadOnly)) return false;
+    const qint64 owner = mark.readAll().trimmed().toLongLong();
+    mark.close();
+    if (!processGone(owner)) return false;
+    mark.remove();
+    return QFileInfo(tempWavePath_).isFile() && QFile::rename(tempWavePath_, keepPath);
 }

@@ -84,6 +84,7 @@ signals:
 
 private:
     bool keepInterruptedTake(const QString& keepPath);
+    void setUnsaved(bool unsaved);
     bool saveTake(const QString& source, bool fromDevice);
     void closeTake();
     void setButtons(const WaveButtons& b);

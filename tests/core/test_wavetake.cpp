@@ -5,6 +5,7 @@
 // by the wave recorder's sound tests.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -672,6 +673,47 @@ TEST_F(WaveTakeTest, ATakeLeftByAKilledRunIsMadeWholeAndOffered) {
     EXPECT_FALSE(QFileInfo::exists(junk));
     EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// A take stopped but not saved when its run was killed is offered at the next
+// start too; the mark that says so follows the take (there while unsaved, gone
+// once saved), and a mark of a run still going is left alone.
+TEST_F(WaveTakeTest, AStoppedTakeThatAKilledRunDidNotSaveIsOffered) {
+    const QString mark = takePath() + QStringLiteral(".unsaved");
+    take.setEnabled(true);
+    recordFor(200);
+    ASSERT_TRUE(take.isUnsaved());
+    EXPECT_EQ(bytesOf(mark), QByteArray::number(QCoreApplication::applicationPid()));
+    dialogs.answerSave(saved(QStringLiteral("first")));
+    ASSERT_TRUE(take.save());
+    EXPECT_FALSE(QFileInfo::exists(mark)) << "saved: nothing to offer after a kill";
+    take.setEnabled(false);
+
+    // What a killed run leaves: its stopped take and its mark (999999: no process).
+    ASSERT_TRUE(writeToneWave(takePath(), 440, 0.3));
+    const QByteArray left = bytesOf(takePath());
+    const QString keep = saved(QStringLiteral("kept take.wav"));
+    const struct {
+        qint64 owner;
+        bool offered;
+    } cases[] = {{QCoreApplication::applicationPid(), false}, {999999, true}};
+    for (const auto& c : cases) {
+        {
+            QFile f(mark);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::number(c.owner));
+        }
+        dialogs.shown.clear();
+        dialogs.answer(MsgResult::Yes);
+        dialogs.answerSave(saved(QStringLiteral("rescued")));
+        take.offerKeptTake(keep);
+        EXPECT_EQ(dialogs.shown.size(), c.offered ? 1u : 0u) << c.owner;
+        if (c.offered) {
+            EXPECT_EQ(bytesOf(saved(QStringLiteral("rescued.wav"))), left);
+            EXPECT_FALSE(QFileInfo::exists(mark));
+            EXPECT_FALSE(QFileInfo::exists(takePath()));
+        }
+    }
 }
 
 }  // namespace
