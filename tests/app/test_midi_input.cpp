@@ -13,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QTimer>
 #include <atomic>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -306,8 +308,8 @@ TEST_F(MidiInput, TheMidiPortsMenuChoosesWhereTheSoundGoesAndWhatIsHeard) {
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
 }
 
-// Two devices flood the input with about 20,000 messages a second, garbage
-// among them, while a track records: the window keeps up or catches up,
+// Two devices flood the input with about 20,000 messages a second for 10 s,
+// garbage among them, while a track records: the window keeps up or catches up,
 // every note that came in ends (in the synthesizer, on the keys, in the take),
 // and the memory stays where it was.
 TEST_F(MidiInput, AFloodOfMessagesAndGarbageLeavesNothingHeldAndNoGrowth) {
@@ -325,14 +327,24 @@ TEST_F(MidiInput, AFloodOfMessagesAndGarbageLeavesNothingHeldAndNoGrowth) {
     QElapsedTimer flood;
     flood.start();
     long peak = before;
-    while (flood.elapsed() < 3000) {
+    // How long the GUI thread keeps a 10 ms timer waiting meanwhile (told, not judged here).
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestWait = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { longestWait = std::max(longestWait, sinceTick.restart()); });
+    probe.start(10);
+    while (flood.elapsed() < 10000) {
         QTest::qWait(50);
         peak = std::max(peak, residentKiB());
     }
+    probe.stop();
+    std::cout << "flood: " << (one.messages() + two.messages()) / 10 << " messages a second; the GUI thread's "
+              << "10 ms timer waited " << longestWait << " ms at most" << std::endl;
     one.run(false);
     two.run(false);
     const long messages = one.messages() + two.messages();
-    EXPECT_GT(messages, 3 * 15000) << "the flood was too thin to tell anything";
+    EXPECT_GT(messages, 10 * 15000) << "the flood was too thin to tell anything";
     // Everything that came in has reached the window.
     QTest::qWait(500);
     EXPECT_LT(peak - before, 20 * 1024) << "KiB grown during the flood";

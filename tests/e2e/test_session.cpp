@@ -159,7 +159,7 @@ TEST_F(Session, AKilledRecordingIsStoredAtTheNextStart) {
     QRandomGenerator random(seed);
     const QString keys[] = {QStringLiteral("q"), QStringLiteral("w"), QStringLiteral("e"), QStringLiteral("r")};
     const QString journal = melodyFile(QStringLiteral("AutoRec.journal"));
-    constexpr int kMoments = 20;
+    constexpr int kMoments = 30;
     ASSERT_TRUE(startUntilShown());
     for (int moment = 0; moment < kMoments; ++moment) {
         const int track = 1 + moment % 2;
