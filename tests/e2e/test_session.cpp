@@ -79,7 +79,11 @@ protected:
     // may still be going away, which can cut a search short: the new window
     // is looked for until it is there.
     bool startUntilShown() {
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            // The test's X server now and then refuses a connection for a
+            // moment after a client was killed: a start that could not reach
+            // it is tried again a little later.
+            if (attempt > 0) QTest::qWait(500);
             start(program, exe);
             window.clear();
             waitFor(
