@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "base/atomicfile.h"
+#include "base/midimessage.h"
 #include "base/writetarget.h"
 #include "midi/fluidsynthport.h"
 #include "recorder/melodyfile.h"
@@ -46,13 +47,11 @@ constexpr int64_t kUnreleasedRingMs = 2000;
 int64_t releaseTime(const MyRec::Schedule& schedule) {
     std::bitset<16 * 128> held;
     for (const TimedMessage& m : schedule.messages) {
-        const uint32_t kind = m.message & 0xF0u;
-        const uint32_t channel = m.message & 0x0Fu;
-        const size_t key = channel * 128 + ((m.message >> 8) & 0x7Fu);
-        const bool velocity = ((m.message >> 16) & 0x7Fu) != 0;
-        if (channel == 9) continue;
-        if (kind == 0x90 && velocity) held.set(key);
-        if (kind == 0x80 || (kind == 0x90 && !velocity)) held.reset(key);
+        const int channel = midi::channel(m.message);
+        const size_t key = static_cast<size_t>(channel * 128 + midi::data1(m.message));
+        if (channel == midi::kDrumChannel) continue;
+        if (midi::startsNote(m.message)) held.set(key);
+        if (midi::endsNote(m.message)) held.reset(key);
     }
     return held.any() ? schedule.loopMs + kUnreleasedRingMs : schedule.loopMs;
 }
@@ -111,7 +110,7 @@ MelodySize measure(const MyRec::Melody& melody, int tempoMs) {
     MelodySize size;
     if (!melody.hasRecording()) return size;
     for (int i = 0; i < melody.eventCount(); ++i) {
-        if ((melody.events[i] & 0xF0) == 0x90) ++size.notes;
+        if (midi::kind(static_cast<uint32_t>(melody.events[i])) == midi::NoteOn) ++size.notes;
     }
     size.seconds = MyRec::playbackSchedule(melody, tempoMs).loopMs / 1000.0;
     return size;

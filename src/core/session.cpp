@@ -7,13 +7,8 @@
 #include <QTimer>
 
 #include "base/dialogs.h"
+#include "base/midimessage.h"
 #include "settings/settings.h"
-
-namespace {
-constexpr uint8_t kNoteOn = 144;
-constexpr uint8_t kNoteOff = 128;
-constexpr uint8_t kProgramChange = 192;
-}  // namespace
 
 Session::Session(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort, QObject* parent)
     : QObject(parent),
@@ -243,7 +238,7 @@ void Session::checkOutputLost() {
 void Session::startPianoNote(int index, SoundingNotes& source) {
     const uint8_t note = noteNumber(keyTable_[index], state_.currentOctave, state_.toneShift);
     source.start(index, note);
-    midi_.sendChannelMessage(kNoteOn, 0, note, state_.pianoVelocity);
+    midi_.sendChannelMessage(midi::NoteOn, 0, note, state_.pianoVelocity);
 }
 
 // The note-off goes to the note the key's note-on sent, even when the octave or
@@ -251,7 +246,7 @@ void Session::startPianoNote(int index, SoundingNotes& source) {
 // that sounds nothing from `source` sends nothing. True when it was sounding.
 bool Session::stopPianoNote(int index, SoundingNotes& source, uint8_t velocity) {
     const std::optional<uint8_t> note = source.stop(index);
-    if (note && state_.reverbOn == 0) midi_.sendChannelMessage(kNoteOff, 0, *note, velocity);
+    if (note && state_.reverbOn == 0) midi_.sendChannelMessage(midi::NoteOff, 0, *note, velocity);
     return note.has_value();
 }
 
@@ -547,7 +542,7 @@ void Session::pickInstrument(int program) {
     if (program < 0 || program > 127) return;
     instrumentName_ = catalogue_[program / 8].instruments[program % 8].instrumentName;
     emit instrumentChanged(instrumentName_);
-    midi_.sendChannelMessage(kProgramChange, 0, static_cast<uint8_t>(program), 0);
+    midi_.sendChannelMessage(midi::ProgramChange, 0, static_cast<uint8_t>(program), 0);
 }
 
 // ---- the drum pads ----
@@ -643,7 +638,7 @@ void Session::catchUpWithMidiIn() {
             std::bitset<128>& seen = drum ? midiHeldDrum_ : midiHeldPiano_;
             const bool held = router_.isHeld(drum, n);
             if (seen[note] == held) continue;
-            if (!held && !drum) midi_.recordSent(0x80u | MidiInRouter::kPianoChannel | static_cast<unsigned>(note) << 8);
+            if (!held && !drum) midi_.recordSent(midi::pack(midi::NoteOff, MidiInRouter::kPianoChannel, note));
             showMidiIn({drum ? MidiInEvent::Kind::DrumNote : MidiInEvent::Kind::PianoNote, n, held});
         }
     }

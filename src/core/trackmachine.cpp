@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/dialogs.h"
+#include "base/midimessage.h"
 #include "midi/mididrum.h"
 #include "recorder/melodyfile.h"
 
@@ -200,7 +201,7 @@ void TrackMachine::startRecording(int track) {
     tmrRec_->start();
     // Stored as the melody's first event; the track's channel takes the
     // current instrument at once.
-    midi_.sendChannelMessage(192, trackChannel(track), static_cast<uint8_t>(state_.currentProgram), 0);
+    midi_.sendChannelMessage(midi::ProgramChange, trackChannel(track), static_cast<uint8_t>(state_.currentProgram), 0);
 }
 
 // The journal starts with the slot and the velocities as they are now and

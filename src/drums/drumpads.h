@@ -5,14 +5,16 @@
 #include <array>
 #include <cstdint>
 
+#include "base/midimessage.h"
+
 // The 16 drum pads: their fixed triggers, the sound each one plays, and the
 // 47 General MIDI percussion sounds a pad can be given.
 
 constexpr int kDrumPadCount = 16;
 constexpr int kDrumSoundCount = 47;
 constexpr uint8_t kFirstDrumNote = 35;  // sound i plays note 35 + i
-constexpr uint8_t kDrumChannel = 9;     // MIDI channel 10
-constexpr uint8_t kNoteOnStatus = 144;
+constexpr uint8_t kDrumChannel = midi::kDrumChannel;
+constexpr uint8_t kNoteOnStatus = midi::NoteOn;
 
 struct DrumPad {
     bool inputKind = false;       // false: the caption names the key; true: the joystick input
@@ -51,7 +53,7 @@ int drumPadForKey(const DrumPadTable& drumPads, int keyCode);
 // The joystick mask of button 1 .. 12 (button 1 = bit 0); 0 for other numbers.
 int32_t joyButtonMask(int button);
 
-// The note-on a strike sends: status 144 on channel index 9, note 35 +
+// The note-on a strike sends: a note-on on the percussion channel, note 35 +
 // soundIndex, the drum volume as velocity. Pass the fields to
 // MidiDrum::sendChannelMessage in this order.
 struct DrumStrike {

@@ -9,10 +9,8 @@ MidiDrum::MidiDrum(const AppState& state, Dialogs& dialogs, MidiOutPort& port)
     : state_(state), dialogs_(dialogs), port_(port) {}
 
 MidiShortMessage MidiDrum::pack(uint8_t status, uint8_t channel, uint8_t data1, uint8_t data2) {
-    const uint32_t statusByte = static_cast<uint32_t>(status) + channel;
-    const uint32_t kind = status & 0xF0;
-    if (kind == 0xC0 || kind == 0xD0) return statusByte + data1 * 256u;  // one data byte only
-    return statusByte + data1 * 256u + data2 * 65536u;
+    const auto statusByte = static_cast<uint8_t>(status + channel);
+    return midi::packBytes(statusByte, data1, midi::dataBytes(statusByte) == 2 ? data2 : 0);
 }
 
 uint32_t MidiDrum::openMidiPort() {
@@ -31,7 +29,7 @@ uint32_t MidiDrum::openMidiPort() {
         showMidiError(result);
         return result;
     }
-    sendChannelMessage(192, 0, static_cast<uint8_t>(state_.currentProgram), 0);
+    sendChannelMessage(midi::ProgramChange, 0, static_cast<uint8_t>(state_.currentProgram), 0);
     return result;
 }
 

@@ -3,21 +3,15 @@
 
 #include <algorithm>
 
+#include "base/midimessage.h"
+
 namespace {
 
-constexpr uint8_t kNoteOff = 0x80;
-constexpr uint8_t kNoteOn = 0x90;
-constexpr uint8_t kControl = 0xB0;
-constexpr uint8_t kProgram = 0xC0;
-constexpr uint8_t kChannelPressure = 0xD0;
-constexpr uint8_t kPitchBend = 0xE0;
+using midi::pack;
+
 constexpr uint8_t kSustain = 64;
 constexpr uint8_t kModulation = 1;
 constexpr uint8_t kDrumInputChannel = 9;  // channel 10 as musicians count
-
-MidiShortMessage pack(uint8_t status, uint8_t data1, uint8_t data2) {
-    return status | (static_cast<uint32_t>(data1 & 0x7F) << 8) | (static_cast<uint32_t>(data2 & 0x7F) << 16);
-}
 
 }  // namespace
 
@@ -33,24 +27,24 @@ MidiInRouter::Routed MidiInRouter::route(int source, const unsigned char* bytes,
     uint8_t message[3] = {};
     size_t length = 0;
     for (size_t i = 0; i < size && length < 3; ++i) {
-        if (bytes[i] < 0xF8) message[length++] = bytes[i];
+        if (bytes[i] < midi::kRealTimeStart) message[length++] = bytes[i];
     }
     if (length == 0) return out;
     const uint8_t status = message[0];
-    if (status < 0x80 || status >= 0xF0) return out;
-    const uint8_t kind = status & 0xF0;
+    if (!midi::isChannelStatus(status)) return out;
+    const uint8_t kind = midi::kind(status);
     const bool drums = (status & 0x0F) == kDrumInputChannel;
-    const size_t needed = (kind == kProgram || kind == kChannelPressure) ? 2 : 3;
+    const size_t needed = 1 + static_cast<size_t>(midi::dataBytes(status));
     if (length < needed) return out;
     // A status byte where a data byte belongs: the message was cut short.
     for (size_t i = 1; i < needed; ++i) {
-        if (message[i] >= 0x80) return out;
+        if (midi::isStatusByte(message[i])) return out;
     }
     const uint8_t data1 = message[1];
     const uint8_t data2 = needed == 3 ? message[2] : 0;
     const Target target = drums ? Drum : Piano;
     switch (kind) {
-    case kNoteOn:
+    case midi::NoteOn:
         if (data2 == 0) {
             noteOff(source, target, data1, out);
             break;
@@ -59,15 +53,15 @@ MidiInRouter::Routed MidiInRouter::route(int source, const unsigned char* bytes,
         if (drums) {
             const int volume = drumVolume();
             const int velocity = volume == 0 ? 0 : std::max(1, data2 * volume / 127);
-            if (velocity > 0) out.synth[out.count++] = pack(kNoteOn | kDrumChannel, data1, velocity);
+            if (velocity > 0) out.synth[out.count++] = pack(midi::NoteOn, kDrumChannel, data1, velocity);
         } else {
-            out.synth[out.count++] = pack(kNoteOn | kPianoChannel, data1, data2);
+            out.synth[out.count++] = pack(midi::NoteOn, kPianoChannel, data1, data2);
         }
         break;
-    case kNoteOff:
+    case midi::NoteOff:
         noteOff(source, target, data1, out);
         break;
-    case kControl:
+    case midi::ControlChange:
         if (drums || (data1 != kSustain && data1 != kModulation)) break;
         if (data1 == kSustain) {
             const bool down = data2 >= 64;
@@ -79,13 +73,13 @@ MidiInRouter::Routed MidiInRouter::route(int source, const unsigned char* bytes,
                 }
             }
         }
-        out.synth[out.count++] = pack(kControl | kPianoChannel, data1, data2);
+        out.synth[out.count++] = pack(midi::ControlChange, kPianoChannel, data1, data2);
         break;
-    case kPitchBend:
-    case kChannelPressure:
-        if (!drums) out.synth[out.count++] = pack(kind | kPianoChannel, data1, data2);
+    case midi::PitchBend:
+    case midi::ChannelPressure:
+        if (!drums) out.synth[out.count++] = midi::packBytes(static_cast<uint8_t>(kind | kPianoChannel), data1, data2);
         break;
-    case kProgram:
+    case midi::ProgramChange:
         if (!drums) out.event = {MidiInEvent::Kind::Program, data1, false};
         break;
     default:
@@ -105,7 +99,7 @@ void MidiInRouter::noteOff(int source, Target target, uint8_t note, Routed& out)
     // port opened) still goes out, unless another source holds the note.
     const bool last = mine ? holders_[target][note].fetch_sub(1) == 1 : holders_[target][note].load() == 0;
     if (!last) return;
-    out.synth[out.count++] = pack(kNoteOff | (target == Drum ? kDrumChannel : kPianoChannel), note, 0);
+    out.synth[out.count++] = pack(midi::NoteOff, target == Drum ? kDrumChannel : kPianoChannel, note);
     out.event = {target == Drum ? MidiInEvent::Kind::DrumNote : MidiInEvent::Kind::PianoNote, note, false};
 }
 
@@ -126,7 +120,7 @@ MidiInRouter::Release MidiInRouter::releaseSource(int source) {
     if (source < 0 || source >= kSources) return out;
     release(source, out);
     if (sustain_[source].exchange(false) && sustainers_.fetch_sub(1) == 1)
-        out.synth.push_back(pack(kControl | kPianoChannel, kSustain, 0));
+        out.synth.push_back(pack(midi::ControlChange, kPianoChannel, kSustain));
     return out;
 }
 
@@ -136,6 +130,6 @@ MidiInRouter::Release MidiInRouter::releaseAll() {
         release(source, out);
         if (sustain_[source].exchange(false)) sustainers_.fetch_sub(1);
     }
-    out.synth.push_back(pack(kControl | kPianoChannel, kSustain, 0));
+    out.synth.push_back(pack(midi::ControlChange, kPianoChannel, kSustain));
     return out;
 }

@@ -7,11 +7,10 @@
 #include <optional>
 #include <QString>
 
+#include "base/midimessage.h"
+
 class SoundTap;
 
-// A packed short message: status (kind and channel) in bits 0-7, data 1 in
-// bits 8-15, data 2 in bits 16-23.
-using MidiShortMessage = uint32_t;
 
 // Result codes of the port calls; 0 is success.
 namespace midiresult {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "base/midimessage.h"
 #include "midi/jackclient.h"
 
 RtMidiPort::RtMidiPort(QString portName) : portName_(std::move(portName)) {}
@@ -62,10 +63,9 @@ uint32_t RtMidiPort::open() {
 
 uint32_t RtMidiPort::send(MidiShortMessage m) {
     if (!out_) return midiresult::kInvalidHandle;
-    const unsigned char status = m & 0xFF;
-    std::vector<unsigned char> bytes{status, static_cast<unsigned char>((m >> 8) & 0x7F)};
-    const unsigned kind = status & 0xF0;
-    if (kind != 0xC0 && kind != 0xD0) bytes.push_back(static_cast<unsigned char>((m >> 16) & 0x7F));
+    const unsigned char status = midi::status(m);
+    std::vector<unsigned char> bytes{status, static_cast<unsigned char>(midi::data1(m))};
+    if (midi::dataBytes(status) == 2) bytes.push_back(static_cast<unsigned char>(midi::data2(m)));
     try {
         out_->sendMessage(&bytes);
     } catch (const RtMidiError&) {
@@ -79,7 +79,7 @@ uint32_t RtMidiPort::close() {
     try {
         // All sound off and all notes off on every channel.
         for (unsigned char ch = 0; ch < 16; ++ch) {
-            std::vector<unsigned char> off{static_cast<unsigned char>(0xB0 | ch), 120, 0};
+            std::vector<unsigned char> off{static_cast<unsigned char>(midi::ControlChange | ch), midi::kAllSoundOff, 0};
             out_->sendMessage(&off);
             off[1] = 123;
             out_->sendMessage(&off);

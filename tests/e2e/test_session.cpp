@@ -98,6 +98,21 @@ protected:
         return false;
     }
 
+    // Answers the box with a key and tells whether it closed. With no window
+    // manager the box takes the keyboard itself a moment after it shows: it is
+    // waited for until shown, given the keyboard, and the key is pressed again
+    // if the first press went elsewhere.
+    bool answerBox(const QString& box, const QString& keyName) {
+        const auto shown = [&] { return windowsNamed(QStringLiteral("Info"), true).contains(box); };
+        if (!waitFor(shown, 10000)) return false;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+            xdo({QStringLiteral("key"), keyName});
+            if (waitFor([&] { return !shown(); }, 3000)) return true;
+        }
+        return false;
+    }
+
     QProcess openbox, second;
 };
 
@@ -202,7 +217,8 @@ TEST_F(Session, AKilledRecordingIsStoredAtTheNextStart) {
         QString box;
         ASSERT_TRUE(waitFor(
             [&] {
-                box = xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Info$")})
+                box = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("^Info$")})
                           .section(QLatin1Char('\n'), 0, 0);
                 return !box.isEmpty();
             },
@@ -234,10 +250,7 @@ TEST_F(Session, AKilledRecordingIsStoredAtTheNextStart) {
         }
         EXPECT_GE(noteOns, olderThanASecond) << struck.size() << " keys struck";
 
-        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});  // no window manager: it says so
-        ASSERT_TRUE(xdo({QStringLiteral("key"), QStringLiteral("Return")}));
-        ASSERT_TRUE(waitFor([&] { return windowsNamed(QStringLiteral("Info"), true).isEmpty(); }, 5000))
-            << "the box did not close";
+        ASSERT_TRUE(answerBox(box, QStringLiteral("Return"))) << "the box did not close";
     }
 }
 
@@ -304,12 +317,12 @@ TEST_F(Session, TheNextStartOffersTheKeptTake) {
     }
     start(program, exe);
     const QString box =
-        xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), QStringLiteral("^Info$")})
+        xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--name"), QStringLiteral("^Info$")})
             .section(QLatin1Char('\n'), 0, 0);
     ASSERT_FALSE(box.isEmpty()) << "no question at start-up";
     EXPECT_TRUE(QFile::exists(kept)) << "kept until answered";
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
-    key(QStringLiteral("alt+n"));
+    ASSERT_TRUE(answerBox(box, QStringLiteral("alt+n"))) << "the question was not answered";
     for (int i = 0; i < 50 && QFile::exists(kept); ++i) QTest::qWait(100);
     EXPECT_FALSE(QFile::exists(kept)) << "No deletes the kept take";
     EXPECT_TRUE(windowsNamed(QStringLiteral("Info"), true).isEmpty()) << "asked once";
@@ -356,7 +369,8 @@ TEST_F(Session, AWaveTakeCutOffByAKillIsOfferedAtTheNextStart) {
     const QString kept = melodyFile(QStringLiteral("Unsaved Take.wav"));
     start(program, exe);
     const QString box =
-        xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), QStringLiteral("^Info$")})
+        xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--name"), QStringLiteral("^Info$")})
             .section(QLatin1Char('\n'), 0, 0);
     ASSERT_FALSE(box.isEmpty()) << "no question at start-up; the first run said: " << firstRun.toStdString();
     const WaveFile take = readWave(kept);
@@ -368,8 +382,7 @@ TEST_F(Session, AWaveTakeCutOffByAKillIsOfferedAtTheNextStart) {
     int16_t loudest = 0;
     for (int16_t v : take.samples) loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(v)));
     EXPECT_GT(loudest, 1000);
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
-    key(QStringLiteral("alt+n"));
+    ASSERT_TRUE(answerBox(box, QStringLiteral("alt+n"))) << "the question was not answered";
     for (int i = 0; i < 50 && QFile::exists(kept); ++i) QTest::qWait(100);
     EXPECT_FALSE(QFile::exists(kept)) << "No deletes the kept take";
 }
