@@ -113,15 +113,15 @@ TEST_F(Shell, WaveShortcutsDoNothingWhileTheirButtonIsDisabled) {
     auto& wave = *window->waveRecorder;
     for (QPushButton* b : wave.cmdWave) EXPECT_FALSE(b->isEnabled());
     for (Qt::Key k : {Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11}) press(k);
-    EXPECT_FALSE(wave.waveRecording());
+    EXPECT_FALSE(window->session().wave().isRecording());
     powerOn();
     EXPECT_EQ((std::array<bool, 4>{wave.cmdWave[0]->isEnabled(), wave.cmdWave[1]->isEnabled(),
                                    wave.cmdWave[2]->isEnabled(), wave.cmdWave[3]->isEnabled()}),
               (std::array<bool, 4>{false, false, true, false}))
         << "power ON enables only Record";
     for (Qt::Key k : {Qt::Key_F8, Qt::Key_F10, Qt::Key_F11}) press(k);
-    EXPECT_FALSE(wave.waveRecording());
-    EXPECT_FALSE(wave.wavePlaying());
+    EXPECT_FALSE(window->session().wave().isRecording());
+    EXPECT_FALSE(window->session().wave().isPlaying());
     EXPECT_TRUE(dialogs.shown.empty());
     QTest::mouseClick(window->chkStatus, Qt::LeftButton);
     for (QPushButton* b : wave.cmdWave) EXPECT_FALSE(b->isEnabled()) << "power OFF disables all four";
@@ -133,7 +133,7 @@ TEST_F(Shell, ExitWithAnUnsavedTakeAsksAfterTheSettingsAreSaved) {
     QTest::mouseClick(wave.cmdWave[2], Qt::LeftButton);  // record
     QTest::qWait(300);
     QTest::mouseClick(wave.cmdWave[1], Qt::LeftButton);  // stop
-    ASSERT_TRUE(wave.waveUnsaved()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+    ASSERT_TRUE(window->session().wave().isUnsaved()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
     window->scrlTone->setValue(9);
     QByteArray settingsWhenAsked;
     dialogs.onShow = [&](const ScriptedDialogs::Shown& s) {
@@ -147,7 +147,7 @@ TEST_F(Shell, ExitWithAnUnsavedTakeAsksAfterTheSettingsAreSaved) {
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Info"));
     EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_TRUE(settingsWhenAsked.contains("Tone Piano=9")) << settingsWhenAsked.toStdString();
-    EXPECT_FALSE(QFile::exists(wave.tempWavePath())) << "the take is gone after No";
+    EXPECT_FALSE(QFile::exists(window->session().wave().tempWavePath())) << "the take is gone after No";
 }
 
 TEST_F(Shell, F12OpensTheChooserOnlyWithThePowerOn) {

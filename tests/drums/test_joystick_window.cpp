@@ -137,7 +137,7 @@ TEST_F(JoystickWindow, ARecordingHoldsEachStrikeOnceInOrder) {
     ASSERT_FALSE(record->isChecked());
 
     std::vector<int> recorded;
-    for (uint32_t e : window->autoPlayer->engine().trackMelodies(1)[0].events) {
+    for (uint32_t e : window->session().tracks().engine().trackMelodies(1)[0].events) {
         if ((e & 0xF0) == 0x90) recorded.push_back(static_cast<int>((e >> 8) & 0xFF));
     }
     EXPECT_EQ(recorded, notes);

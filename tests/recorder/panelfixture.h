@@ -51,13 +51,13 @@ struct PanelFixture : ::testing::Test {
         tracks = std::make_unique<TrackMachine>(state, midi, dialogs,
                                                 programFolder.isEmpty() ? folders.programFolder() : programFolder);
         panel = std::make_unique<AutoPlayer>(frame4, *tracks);
-        panel->setClock(clock);
+        tracks->setClock(clock);
         panel->setInstrumentButton(command2);
     }
 
     // The power switch going ON: buttons first, then the port.
     void powerOn() {
-        panel->setRecorderEnabled(true);
+        tracks->setEnabled(true);
         ASSERT_EQ(midi.openMidiPort(), 0u);
         state.powerOn = true;
         port.sent.clear();
@@ -78,7 +78,7 @@ struct PanelFixture : ::testing::Test {
     // A melody put straight into a slot.
     void store(int track, int slot, std::vector<MyRec::MelodyEvent> events, uint8_t pianoVel = 100,
                uint8_t drumVel = 90) {
-        MyRec::Melody& m = panel->engine().trackMelodies(track)[static_cast<size_t>(slot)];
+        MyRec::Melody& m = tracks->engine().trackMelodies(track)[static_cast<size_t>(slot)];
         m.signature = {'R', 'R', 'R', 'R'};
         m.pianoVel = pianoVel;
         m.drumVel = drumVel;

@@ -71,7 +71,7 @@ TEST_F(PanelFixture, TheFrameStartsWithFiveSlotsPerTrackAndEveryButtonDisabled) 
     click(1);
     EXPECT_TRUE(flagsOf(*tracks).empty());
     EXPECT_TRUE(port.sent.empty() && port.refused.empty());
-    panel->setRecorderEnabled(true);
+    tracks->setEnabled(true);
     for (QPushButton* b : panel->chkAuto) EXPECT_TRUE(b->isEnabled());
 }
 
@@ -107,7 +107,7 @@ TEST_F(PanelFixture, EveryClickShowsTheTracksOnTheButtons) {
             EXPECT_EQ(flagsOf(*tracks), s.flags) << where;
             expectControlsFollowTheFlags(*panel, *tracks, where);
         }
-        panel->setRecorderEnabled(false);
+        tracks->setEnabled(false);
     }
 }
 
@@ -204,20 +204,20 @@ TEST_F(PanelFixture, TheSelectorsShowTheTracksSlots) {
     store(1, 2, {ev(0xC2, 0, 0), ev(0x92, 60, 1)});
     powerOn();
     panel->cbRec1->setCurrentIndex(2);  // as F2 steps it
-    EXPECT_EQ(panel->tracks().selectedSlot(1), 2);
+    EXPECT_EQ(tracks->selectedSlot(1), 2);
     click(0);
     ASSERT_TRUE(tracks->isPlaying(1)) << "Mel 3 holds the melody";
     EXPECT_FALSE(panel->cbRec1->isEnabled());
     panel->cbRec1->setCurrentIndex(4);
     EXPECT_EQ(panel->cbRec1->currentText(), QStringLiteral("Mel 3"));
-    EXPECT_EQ(panel->tracks().selectedSlot(1), 2);
+    EXPECT_EQ(tracks->selectedSlot(1), 2);
     click(0);
     EXPECT_TRUE(panel->cbRec1->isEnabled());
     panel->cbRec2->setCurrentIndex(3);
     panel->resetMelodySelectors();
     for (int track = 1; track <= 2; ++track) {
         EXPECT_EQ((track == 1 ? panel->cbRec1 : panel->cbRec2)->currentText(), QStringLiteral("Mel 1"));
-        EXPECT_EQ(panel->tracks().selectedSlot(track), 0);
+        EXPECT_EQ(tracks->selectedSlot(track), 0);
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(PanelFixture, ATrackThatStopsByItselfPopsItsButtonUp) {
         click(c.button);
         ASSERT_TRUE(panel->chkAuto[c.button]->isChecked());
         if (c.button == 3)
-            panel->engine().recordTick = MyRec::kMaxTick - 1;
+            tracks->engine().recordTick = MyRec::kMaxTick - 1;
         else
             port.isOpen = false;
         advance(300);
@@ -246,7 +246,7 @@ TEST_F(PanelFixture, ATrackThatStopsByItselfPopsItsButtonUp) {
         EXPECT_TRUE(flagsOf(*tracks).empty());
         expectControlsFollowTheFlags(*panel, *tracks, c.what);
         EXPECT_EQ(dialogs.shown.size(), 1u);
-        panel->setRecorderEnabled(false);
+        tracks->setEnabled(false);
     }
 }
 
@@ -257,7 +257,6 @@ TEST_F(PanelFixture, APanelOverTracksOwnedElsewhere) {
     tracks.setClock(clock);
     auto* frame = new QGroupBox(QStringLiteral("Auto Player && Recorder"), &window);
     AutoPlayer second(frame, tracks);
-    EXPECT_EQ(&second.tracks(), &tracks);
     EXPECT_EQ(second.tmrRec, &tracks.recordTimer());
     for (QPushButton* b : second.chkAuto) EXPECT_FALSE(b->isEnabled());
     tracks.setEnabled(true);

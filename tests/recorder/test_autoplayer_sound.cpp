@@ -33,7 +33,7 @@ TEST(AutoPlayerSound, TheKeyQRecordedOnTrack1PlaysBackAsMiddleC) {
     AutoPlayer panel(frame4, tracks);
     window.show();
 
-    panel.setRecorderEnabled(true);
+    tracks.setEnabled(true);
     ASSERT_EQ(midi.openMidiPort(), 0u) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
     state.powerOn = true;
 
@@ -44,7 +44,7 @@ TEST(AutoPlayerSound, TheKeyQRecordedOnTrack1PlaysBackAsMiddleC) {
     midi.sendChannelMessage(128, 0, 60, 0);  // and up
     QTest::qWait(200);
     QTest::mouseClick(panel.chkAuto[1], Qt::LeftButton);
-    ASSERT_TRUE(panel.engine().track1Melodies[0].hasRecording());
+    ASSERT_TRUE(tracks.engine().track1Melodies[0].hasRecording());
     QTest::qWait(1500);  // the live note dies away
 
     MonitorCapture heard;
@@ -63,7 +63,7 @@ TEST(AutoPlayerSound, TheKeyQRecordedOnTrack1PlaysBackAsMiddleC) {
     const auto steady = tail(samples, 0.55);  // past the attack
     EXPECT_NEAR(dominantFrequency(steady), 261.6, 261.6 * 0.03);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
-    panel.setRecorderEnabled(false);
+    tracks.setEnabled(false);
     midi.closeMidiPort();
 }
 

@@ -39,7 +39,7 @@ protected:
         testing::internal::CaptureStderr();
         start();
         std::string err = testing::internal::GetCapturedStderr();
-        window->autoPlayer->setClock(clock);
+        window->session().tracks().setClock(clock);
         return err;
     }
 

@@ -27,14 +27,14 @@ TEST_F(WaveSaveFullDisk, AnEarlierRecordingSurvivesAFailedSave) {
     }
     ASSERT_TRUE(disk.fill());
 
-    rec->setWaveRecorderEnabled(true);
+    take->setEnabled(true);
     // A take of a few kilobytes: it fits in a writer's buffer, so only the
     // final flush meets the full disk.
     click(2);
     QTest::qWait(40);
     click(1);
-    ASSERT_TRUE(rec->waveUnsaved());
-    ASSERT_LT(QFileInfo(rec->tempWavePath()).size(), 16 * 1024);
+    ASSERT_TRUE(take->isUnsaved());
+    ASSERT_LT(QFileInfo(take->tempWavePath()).size(), 16 * 1024);
     dialogs.answerSave(earlier);
     dialogs.answer(MsgResult::Yes);  // "song.wav already exists. Do you want to replace it?"
     click(3);
@@ -42,7 +42,7 @@ TEST_F(WaveSaveFullDisk, AnEarlierRecordingSurvivesAFailedSave) {
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back().text.toStdString(),
               "Cannot write file\n" + earlier.toStdString() + ": cannot write: No space left on device");
-    EXPECT_TRUE(rec->waveUnsaved());
+    EXPECT_TRUE(take->isUnsaved());
     QFile f(earlier);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), earlierBytes) << "the earlier recording was changed";

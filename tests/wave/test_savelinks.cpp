@@ -61,7 +61,7 @@ protected:
     void recordAndStop() {
         click(2);
         QTest::qWait(200);
-        for (int i = 0; i < 40 && rec->getstatusRec().startsWith(QStringLiteral("Recorded : 0 ")); ++i) QTest::qWait(50);
+        for (int i = 0; i < 40 && take->statusText().startsWith(QStringLiteral("Recorded : 0 ")); ++i) QTest::qWait(50);
         click(1);
     }
 };
@@ -85,9 +85,9 @@ TEST_P(WaveSaveLinks, SaveOntoALink) {
     const FileId before = idOf(end);
     ASSERT_TRUE(before.ok);
 
-    rec->setWaveRecorderEnabled(true);
+    take->setEnabled(true);
     recordAndStop();
-    ASSERT_TRUE(rec->waveUnsaved());
+    ASSERT_TRUE(take->isUnsaved());
     dialogs.answerSave(link);
     dialogs.answer(MsgResult::Yes);  // "take.wav already exists. Do you want to replace it?"
     click(3);
@@ -101,15 +101,15 @@ TEST_P(WaveSaveLinks, SaveOntoALink) {
         ASSERT_FALSE(dialogs.shown.empty());
         EXPECT_TRUE(dialogs.shown.back().text.startsWith(QStringLiteral("Cannot write file\n") + link + QStringLiteral(": ")))
             << dialogs.shown.back().text.toStdString();
-        EXPECT_TRUE(rec->waveUnsaved());
+        EXPECT_TRUE(take->isUnsaved());
         EXPECT_EQ(bytesOf(end), kOldBytes);
         EXPECT_EQ(after.uid, kOtherUser);
         EXPECT_EQ(after.inode, before.inode);
     } else {
-        EXPECT_FALSE(rec->waveUnsaved());
+        EXPECT_FALSE(take->isUnsaved());
         const WaveFile w = readWave(end);
         EXPECT_TRUE(w.ok && w.channels == 2 && w.rate == 44100 && !w.samples.empty());
-        EXPECT_EQ(QFileInfo(end).size(), QFileInfo(rec->tempWavePath()).size());
+        EXPECT_EQ(QFileInfo(end).size(), QFileInfo(take->tempWavePath()).size());
         // Replaced whole: a new file stands under the old name.
         EXPECT_NE(after.inode, before.inode);
         EXPECT_EQ(after.uid, ::geteuid());

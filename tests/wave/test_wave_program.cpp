@@ -64,8 +64,8 @@ protected:
         return {(stopping - recorded) * kRate / 1000, stopped * kRate / 1000};
     }
     std::vector<float> takeMono() {
-        const WaveFile take = readWave(rec().tempWavePath());
-        EXPECT_TRUE(take.ok) << rec().tempWavePath().toStdString();
+        const WaveFile take = readWave(window->session().wave().tempWavePath());
+        EXPECT_TRUE(take.ok) << window->session().wave().tempWavePath().toStdString();
         return monoMix(take);
     }
 };
@@ -166,14 +166,14 @@ TEST_P(ProgramTake, HoldsTheNotesAsTheSynthesizerPlayedThem) {
 
     // The take runs from the click on Record to the click on Stop, each
     // somewhere within its click.
-    const WaveHeader h = readWaveHeader(rec().tempWavePath());
+    const WaveHeader h = readWaveHeader(window->session().wave().tempWavePath());
     expectCanonicalPcmHeader(h);
     const double frames = h.dataSize / 4.0;
     EXPECT_GE(frames, (stopClickMs - recordClickedMs) * kRate / 1000 - kOneBuffer)
         << "clicked " << stopClickMs - recordClickedMs << " to " << stopClickedMs << " ms apart";
     EXPECT_LE(frames, stopClickedMs * kRate / 1000 + kOneBuffer)
         << "clicked " << stopClickMs - recordClickedMs << " to " << stopClickedMs << " ms apart";
-    const WaveFile take = readWave(rec().tempWavePath());
+    const WaveFile take = readWave(window->session().wave().tempWavePath());
     ASSERT_TRUE(take.ok);
     const std::vector<float> mono = monoMix(take);
 
@@ -335,7 +335,7 @@ TEST_F(WaveSourceTest, ASourceTheServerDoesNotHaveIsNoRecordingDevice) {
     click(2);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No recording device")});
     EXPECT_EQ(buttons(), (Buttons{false, false, true, false})) << "nothing records; Record stays";
-    EXPECT_FALSE(rec().waveRecording());
+    EXPECT_FALSE(window->session().wave().isRecording());
 }
 
 }  // namespace

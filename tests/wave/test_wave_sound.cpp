@@ -110,7 +110,7 @@ TEST_F(WaveSoundTest, RecordCapturesTheToneFromTheMonitorAndPlayPlaysItBack) {
     QProcess pacat;
     ASSERT_TRUE(startTone(pacat, raw));
 
-    rec->setWaveRecorderEnabled(true);
+    take->setEnabled(true);
     QElapsedTimer sinceRecord;
     sinceRecord.start();
     click(2);
@@ -124,17 +124,17 @@ TEST_F(WaveSoundTest, RecordCapturesTheToneFromTheMonitorAndPlayPlaysItBack) {
     ASSERT_EQ(buttons(), kAfterStop);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
 
-    const WaveHeader h = readWaveHeader(rec->tempWavePath());
+    const WaveHeader h = readWaveHeader(take->tempWavePath());
     expectCanonicalPcmHeader(h);
     // The take runs from the click on Record to the click on Stop.
     EXPECT_NEAR(static_cast<double>(h.dataSize), betweenClicksNs / 1e6 * kBytesPerMs, kLengthTolerance)
         << h.dataSize << " bytes for " << betweenClicksNs / 1e6 << " ms between the clicks";
 
-    const WaveFile take = readWave(rec->tempWavePath());
-    ASSERT_TRUE(take.ok);
-    const std::vector<float> heard = tail(monoMix(take), 0.2);
+    const WaveFile recorded = readWave(take->tempWavePath());
+    ASSERT_TRUE(recorded.ok);
+    const std::vector<float> heard = tail(monoMix(recorded), 0.2);
     EXPECT_GT(rms(heard), 0.2);
-    EXPECT_GT(rms(lastPart(monoMix(take), 0.02)), 0.2) << "the tone reaches the end of the take";
+    EXPECT_GT(rms(lastPart(monoMix(recorded), 0.02)), 0.2) << "the tone reaches the end of the take";
     EXPECT_NEAR(dominantFrequency(heard), 660.0, 660.0 * 0.01);
 
     QLocale grouped;
@@ -165,7 +165,7 @@ TEST_F(WaveSoundTest, RecordCapturesTheToneFromTheMonitorAndPlayPlaysItBack) {
 }
 
 TEST_F(WaveSoundTest, BusyMachineFiveSecondTakeHoldsTheToneFromRecordToStop) {
-    rec->setWaveRecorderEnabled(true);
+    take->setEnabled(true);
     BusyLoops busy;
     ASSERT_GE(busy.count(), 2u);
     ServerTone tone;
@@ -179,7 +179,7 @@ TEST_F(WaveSoundTest, BusyMachineFiveSecondTakeHoldsTheToneFromRecordToStop) {
     ASSERT_EQ(buttons(), kAfterStop);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
 
-    const WaveHeader h = readWaveHeader(rec->tempWavePath());
+    const WaveHeader h = readWaveHeader(take->tempWavePath());
     expectCanonicalPcmHeader(h);
     // 5 s between the clicks give 882,000 bytes, to one buffer. The test
     // itself may click late on a machine this busy; the take follows the
@@ -196,9 +196,9 @@ TEST_F(WaveSoundTest, BusyMachineFiveSecondTakeHoldsTheToneFromRecordToStop) {
 
     // The tone from the moment the source started to the last, with no gap
     // on the way. A source may take a moment to start (silence in front).
-    const WaveFile take = readWave(rec->tempWavePath());
-    ASSERT_TRUE(take.ok);
-    const std::vector<float> mono = monoMix(take);
+    const WaveFile recorded = readWave(take->tempWavePath());
+    ASSERT_TRUE(recorded.ok);
+    const std::vector<float> mono = monoMix(recorded);
     EXPECT_GT(rms(lastPart(mono, 0.02)), 0.2) << "the tone reaches the end of the take";
     EXPECT_NEAR(dominantFrequency(lastPart(mono, 0.5)), 440.0, 440.0 * 0.01);
     const auto toneFrom = static_cast<size_t>(
@@ -216,9 +216,9 @@ TEST_F(WaveSoundTest, SourceThatDeliversNothingIsReportedAndLeavesNoTake) {
     SilencedSource source;
     ASSERT_TRUE(source.suspend());
     QStringList shownWhileWaiting;
-    QObject::connect(&rec->waveRecProc(), &WaveRecProc::stopWaiting, rec.get(),
+    QObject::connect(&take->waveRecProc(), &WaveRecProc::stopWaiting, rec.get(),
                      [&] { shownWhileWaiting << rec->lblwav->text(); });
-    rec->setWaveRecorderEnabled(true);
+    take->setEnabled(true);
     click(2);
     ASSERT_EQ(buttons(), kRecording) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
     QTest::qWait(1000);
@@ -229,12 +229,12 @@ TEST_F(WaveSoundTest, SourceThatDeliversNothingIsReportedAndLeavesNoTake) {
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("ERROR!"));
     EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Information);
     EXPECT_EQ(buttons(), kNoTake) << "nothing to play or save";
-    EXPECT_FALSE(rec->waveUnsaved());
-    EXPECT_FALSE(QFileInfo::exists(rec->tempWavePath()));
+    EXPECT_FALSE(take->isUnsaved());
+    EXPECT_FALSE(QFileInfo::exists(take->tempWavePath()));
     ASSERT_FALSE(shownWhileWaiting.isEmpty()) << "the display said that Stop was waiting";
     EXPECT_TRUE(shownWhileWaiting.last().contains(QStringLiteral("Finishing the take"))) << shownWhileWaiting.last().toStdString();
     // The power goes off without a question: there is no take.
-    rec->setWaveRecorderEnabled(false);
+    take->setEnabled(false);
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
@@ -247,7 +247,7 @@ TEST_F(WaveSoundTest, SourceThatStopsDeliveringMidTakeIsReportedAndItsSoundKept)
     }
     QProcess pacat;
     ASSERT_TRUE(startTone(pacat, raw));
-    rec->setWaveRecorderEnabled(true);
+    take->setEnabled(true);
     click(2);
     ASSERT_EQ(buttons(), kRecording) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
     QTest::qWait(1000);
@@ -261,10 +261,10 @@ TEST_F(WaveSoundTest, SourceThatStopsDeliveringMidTakeIsReportedAndItsSoundKept)
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("ERROR!"));
     // What came before the source stopped is the user's: kept, offered to play and save.
     EXPECT_EQ(buttons(), kAfterStop);
-    EXPECT_TRUE(rec->waveUnsaved());
-    const WaveFile take = readWave(rec->tempWavePath());
-    ASSERT_TRUE(take.ok);
-    const std::vector<float> mono = monoMix(take);
+    EXPECT_TRUE(take->isUnsaved());
+    const WaveFile recorded = readWave(take->tempWavePath());
+    ASSERT_TRUE(recorded.ok);
+    const std::vector<float> mono = monoMix(recorded);
     EXPECT_GT(mono.size(), static_cast<size_t>(MonitorCapture::kRate * 0.8));
     EXPECT_LT(mono.size(), static_cast<size_t>(MonitorCapture::kRate * 1.5));
     EXPECT_NEAR(dominantFrequency(tail(mono, 0.2)), 550.0, 550.0 * 0.01);
@@ -279,17 +279,17 @@ TEST_F(WaveSoundTest, SoundServerThatGoesAwayEndsTheRecordingAndKeepsTheTake) {
     const QByteArray previous = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(serverDir.path()) + "/native");
 
-    rec->setWaveRecorderEnabled(true);
+    take->setEnabled(true);
     click(2);
     ASSERT_EQ(buttons(), kRecording) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
-    QString status = rec->getstatusRec();
+    QString status = take->statusText();
     // The first capture from a server that has just started may be slow to come.
     for (int i = 0; i < 800 && status.startsWith(QStringLiteral("Recorded : 0 ")); ++i) {
         QTest::qWait(10);
-        status = rec->getstatusRec();
+        status = take->statusText();
     }
     QTest::qWait(500);
-    const qint64 before = recordedBytes(rec->getstatusRec());
+    const qint64 before = recordedBytes(take->statusText());
     ASSERT_GT(before, 0) << "no sound arrived in 8 s";
     QProcess::execute(QStringLiteral("bash"), {script, QStringLiteral("stop"), serverDir.path()});
     for (int i = 0; i < 160 && dialogs.shown.empty(); ++i) QTest::qWait(50);
@@ -299,11 +299,11 @@ TEST_F(WaveSoundTest, SoundServerThatGoesAwayEndsTheRecordingAndKeepsTheTake) {
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Sound was lost from the take"));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("ERROR!"));
     EXPECT_EQ(buttons(), kAfterStop);
-    EXPECT_FALSE(rec->waveRecording());
-    EXPECT_TRUE(rec->waveUnsaved());
-    const WaveFile take = readWave(rec->tempWavePath());
-    ASSERT_TRUE(take.ok);
-    EXPECT_GE(static_cast<qint64>(take.samples.size()) * 2, before) << "what was captured is kept";
+    EXPECT_FALSE(take->isRecording());
+    EXPECT_TRUE(take->isUnsaved());
+    const WaveFile recorded = readWave(take->tempWavePath());
+    ASSERT_TRUE(recorded.ok);
+    EXPECT_GE(static_cast<qint64>(recorded.samples.size()) * 2, before) << "what was captured is kept";
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ constexpr Buttons kPlaying{false, true, false, true};
 
 class WaveRecorderTest : public WavePanelFixture {
 protected:
-    QString takePath() const { return rec->tempWavePath(); }
+    QString takePath() const { return take->tempWavePath(); }
     QString saved(const QString& name) const { return folders.file(name); }
 };
 
@@ -65,7 +65,7 @@ TEST_F(WaveRecorderTest, FrameHoldsFourPictureButtonsAndTheGreenDisplay) {
 }
 
 TEST_F(WaveRecorderTest, RecordStopPlayStopFollowTheButtonTable) {
-    rec->setWaveRecorderEnabled(true);
+    take->setEnabled(true);
     EXPECT_EQ(buttons(), kBeforeFirstTake);
 
     QElapsedTimer sinceRecord;
@@ -83,24 +83,24 @@ TEST_F(WaveRecorderTest, RecordStopPlayStopFollowTheButtonTable) {
     EXPECT_EQ(buttons(), kAfterStop);
     EXPECT_FALSE(rec->TmrWav->isActive());
     ASSERT_TRUE(isTake(takePath()));
-    const WaveFile take = readWave(takePath());
-    const qint64 bytes = static_cast<qint64>(take.samples.size()) * 2;
+    const WaveFile recorded = readWave(takePath());
+    const qint64 bytes = static_cast<qint64>(recorded.samples.size()) * 2;
     QLocale grouped;
     grouped.setNumberOptions({});
     const QString firstLine = QStringLiteral("Recorded : ") + grouped.toString(bytes) + QStringLiteral(" KB\r\nLength : 0:");
     EXPECT_TRUE(rec->lblwav->text() == firstLine + QString::number(secondsBefore) ||
                 rec->lblwav->text() == firstLine + QString::number(secondsAfter))
         << rec->lblwav->text().toStdString();
-    EXPECT_EQ(rec->lastWavePath(), takePath());
-    EXPECT_TRUE(rec->waveUnsaved());
+    EXPECT_EQ(take->lastWavePath(), takePath());
+    EXPECT_TRUE(take->isUnsaved());
 
     click(0);
     EXPECT_EQ(buttons(), kPlaying);
-    EXPECT_TRUE(rec->wavePlaying());
+    EXPECT_TRUE(take->isPlaying());
     QTest::qWait(200);
     click(1);
     EXPECT_EQ(buttons(), kAfterStop);
-    EXPECT_FALSE(rec->wavePlaying());
+    EXPECT_FALSE(take->isPlaying());
     // After a playback the display shows the device's length in milliseconds.
     EXPECT_TRUE(rec->lblwav->text().startsWith(QStringLiteral("Recorded : ") + grouped.toString(bytes * 1000 / 176400) +
                                                QStringLiteral(" KB")))
@@ -138,24 +138,24 @@ TEST_F(WaveRecorderTest, EachButtonRunsItsStepAndTheFrameShowsWhereTheTakeIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rec->setWaveRecorderEnabled(false);
+        take->setEnabled(false);
         dialogs.shown.clear();
-        c.before(rec->take());
+        c.before(*take);
         rec->lblwav->clear();
         dialogs.answerSave(saved(QStringLiteral("saved by the button")));
         QFile::remove(saved(QStringLiteral("saved by the button.wav")));
         ASSERT_TRUE(rec->cmdWave[static_cast<size_t>(c.button)]->isEnabled());
         click(c.button);
         EXPECT_EQ(buttons(), c.shown);
-        EXPECT_EQ(rec->waveRecording(), c.recording);
-        EXPECT_EQ(rec->wavePlaying(), c.playing);
-        EXPECT_EQ(rec->waveUnsaved(), c.unsaved);
+        EXPECT_EQ(take->isRecording(), c.recording);
+        EXPECT_EQ(take->isPlaying(), c.playing);
+        EXPECT_EQ(take->isUnsaved(), c.unsaved);
         EXPECT_EQ(isTake(saved(QStringLiteral("saved by the button.wav"))), c.button == 3);
         // Stop shows the take's length on the display.
         EXPECT_EQ(rec->lblwav->text().startsWith(QStringLiteral("Recorded : ")), c.button == 1)
             << rec->lblwav->text().toStdString();
         dialogs.savePaths.clear();
-        if (rec->wavePlaying() || rec->waveRecording()) rec->stopRecWav();
+        if (take->isPlaying() || take->isRecording()) take->stop();
     }
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
 }
@@ -166,7 +166,6 @@ TEST_F(WaveRecorderTest, AFrameOverATakeHeldElsewhereShowsItAndDrivesIt) {
     take.setEnabled(true);
     QGroupBox other(QStringLiteral("WAVE Recorder  "), &window);
     WaveRecorder panel(&other, take);
-    EXPECT_EQ(&panel.take(), &take);
     const auto shown = [&] {
         Buttons b{};
         for (size_t i = 0; i < 4; ++i) b[i] = panel.cmdWave[i]->isEnabled();

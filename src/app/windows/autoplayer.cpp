@@ -125,30 +125,6 @@ void AutoPlayer::build(QWidget* frame4) {
     redraw();
 }
 
-MyRec::Engine& AutoPlayer::engine() {
-    return tracks_->engine();
-}
-
-const QString& AutoPlayer::programFolder() const {
-    return tracks_->programFolder();
-}
-
-void AutoPlayer::setClock(const MyRec::MonotonicClock& clock) {
-    tracks_->setClock(clock);
-}
-
-int AutoPlayer::selectedSlot(int track) const {
-    return tracks_->selectedSlot(track);
-}
-
-void AutoPlayer::setRecorderEnabled(bool enabled) {
-    tracks_->setEnabled(enabled);
-}
-
-void AutoPlayer::loadStoredMelodies() {
-    tracks_->loadStoredMelodies();
-}
-
 void AutoPlayer::resetMelodySelectors() {
     cbRec1->setCurrentIndex(0);
     cbRec2->setCurrentIndex(0);
@@ -189,22 +165,12 @@ void AutoPlayer::cbRec2_Change() {
 // Only the five entries are slots: typed text goes back to the selected
 // entry's, and the keys go on to the piano.
 void AutoPlayer::undoTypedText(QComboBox* box) {
-    box->setEditText(box->itemText(selectedSlot(box == cbRec1 ? 1 : 2)));
+    box->setEditText(box->itemText(tracks_->selectedSlot(box == cbRec1 ? 1 : 2)));
     if (instrumentButton_ && instrumentButton_->isEnabled())
         instrumentButton_->setFocus(Qt::OtherFocusReason);
     else
         box->clearFocus();
     box->update();
-}
-
-void AutoPlayer::tmrRec_Timer() {
-    tracks_->recordClockTick();
-}
-void AutoPlayer::tmrPlay1_Timer() {
-    tracks_->playClockTick(1);
-}
-void AutoPlayer::tmrPlay2_Timer() {
-    tracks_->playClockTick(2);
 }
 
 void AutoPlayer::redraw() {

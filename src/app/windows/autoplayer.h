@@ -29,14 +29,6 @@ class AutoPlayer : public QObject {
     AutoPlayer(QWidget* frame4, TrackMachine& tracks, QObject* parent = nullptr);
     ~AutoPlayer() override;
 
-    TrackMachine& tracks() { return *tracks_; }
-
-    // The power switch: true makes the buttons usable; false stops every
-    // track (a running recording is stored) and leaves the four buttons up
-    // and disabled.
-    void setRecorderEnabled(bool enabled);
-    // Start-up: the melodies stored in the program folder.
-    void loadStoredMelodies();
     // Start-up: both selectors show "Mel 1".
     void resetMelodySelectors();
 
@@ -45,21 +37,10 @@ class AutoPlayer : public QObject {
     void scrTempo2_Change();
     void cbRec1_Change();
     void cbRec2_Change();
-    void tmrRec_Timer();
-    void tmrPlay1_Timer();
-    void tmrPlay2_Timer();
 
     // Where the focus goes when text is typed into a selector (the instrument
     // button); without one the selector just gives up the focus.
     void setInstrumentButton(QWidget* command2) { instrumentButton_ = command2; }
-    // The clock the three timers keep time by (the steady clock unless a test
-    // gives its own).
-    void setClock(const MyRec::MonotonicClock& clock);
-    // The slot (0..4) chosen in the selector of track 1 or 2.
-    int selectedSlot(int track) const;
-
-    MyRec::Engine& engine();
-    const QString& programFolder() const;
 
     QComboBox* cbRec1;
     QComboBox* cbRec2;

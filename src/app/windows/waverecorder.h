@@ -25,28 +25,13 @@ public:
     WaveRecorder(QWidget* frame7, WaveTake& take, QObject* parent = nullptr);
     ~WaveRecorder() override;
 
-    WaveTake& take() { return *take_; }
-
-    void setWaveRecorderEnabled(bool enabled) { take_->setEnabled(enabled); }
-    bool keepTakeAtShutdown(const QString& keepPath) { return take_->keepTakeAtShutdown(keepPath); }
-    void offerKeptTake(const QString& keepPath) { take_->offerKeptTake(keepPath); }
     // The buttons' clicks: 0 Play, 1 Stop, 2 Record, 3 Save.
     void cmdWave_Click(int index);
-    void stopRecWav() { take_->stop(); }
-    QString getstatusRec() { return take_->statusText(); }
-    void TmrWav_Timer() { take_->tick(); }
 
     std::array<QPushButton*, 4> cmdWave{};  // 0 play, 1 stop, 2 record, 3 save
     QLabel* lblwav = nullptr;
     QTimer* TmrWav = nullptr;  // the take's display timer
 
-    QString tempWavePath() const { return take_->tempWavePath(); }
-    QString lastWavePath() const { return take_->lastWavePath(); }
-    bool waveRecording() const { return take_->isRecording(); }
-    bool wavePlaying() const { return take_->isPlaying(); }
-    bool waveUnsaved() const { return take_->isUnsaved(); }
-    bool deviceHoldsTake() const { return take_->deviceHoldsTake(); }
-    WaveRecProc& waveRecProc() { return take_->waveRecProc(); }
 
 private:
     void build(QWidget* frame7);
