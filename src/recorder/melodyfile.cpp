@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "base/midimessage.h"
 #include "base/atomicfile.h"
 #include "base/writetarget.h"
 
@@ -38,11 +39,14 @@ void appendLe32(QByteArray& out, int32_t v) {
     out.append(b, 4);
 }
 
-// A channel message (status 0x80 to 0xEF, first data byte below 0x80) with a
-// tick from 0 to kMaxTick; written without branches so that a whole buffer is
+// A channel message (a channel status byte, then a data byte) with a tick
+// from 0 to kMaxTick; written without branches so that a whole buffer is
 // checked at the speed it is copied.
 inline bool isPlayableEvent(uint32_t e) {
-    return ((e & 0xFFu) - 0x80u) < 0x70u && (e & 0x80008000u) == 0;
+    constexpr uint32_t kChannelStatuses = midi::kSystemStart - midi::NoteOff;
+    constexpr uint32_t kDataTopBitOrNegativeTick = 1u << 15 | 1u << 31;
+    return static_cast<uint32_t>(midi::status(e) - midi::NoteOff) < kChannelStatuses &&
+           (e & kDataTopBitOrNegativeTick) == 0;
 }
 
 // The storage of a long melody is new memory: its pages are made present in
@@ -103,9 +107,7 @@ bool writeMelodyFile(const QString& path, const Melody& melody, QString* error) 
 }
 
 bool isChannelMessage(uint32_t message) {
-    const uint32_t status = message & 0xFFu;
-    const uint32_t data1 = (message >> 8) & 0xFFu;
-    return status >= 0x80u && status <= 0xEFu && data1 < 0x80u;
+    return midi::isChannelStatus(midi::status(message)) && !midi::isStatusByte((message >> 8) & 0xFFu);
 }
 
 std::optional<Melody> readMelody(QIODevice& device, QString* error) {

@@ -32,11 +32,11 @@ bool writeMelodyFile(const QString& path, const Melody& melody, QString* error =
 // the event and the end mark, one that counts more than kMaxEvents events,
 // one that holds fewer elements than its count says, one whose last element
 // is not the zero end mark, one with a velocity above 127, and one with an
-// event that is not a channel message (status 0x80 to 0xEF, first data byte
-// below 0x80) or whose tick lies beyond the last one. Never allocates more
+// event that is not a channel message (a channel status byte and a data
+// byte after it) or whose tick lies beyond the last one. Never allocates more
 // than the device holds. readMelodyFile also refuses, unread, a file larger
 // than kMaxFileSize.
-// True for a status byte 0x80 to 0xEF with a first data byte below 0x80.
+// True for a channel status byte followed by a data byte.
 bool isChannelMessage(uint32_t message);
 
 std::optional<Melody> readMelody(QIODevice& device, QString* error = nullptr);

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/midimessage.h"
 #include "recorder/mathhelper.h"
+#include "recorder/melodyfile.h"
 
 namespace MyRec {
 
@@ -25,11 +27,14 @@ void putBe32(QByteArray& out, uint32_t v) {
     putBe16(out, v & 0xFFFF);
 }
 
+// Set on every byte of a variable-length number but its last.
+constexpr uint8_t kMoreBytes = 1u << 7;
+
 void putVarLen(QByteArray& out, uint32_t v) {
     char bytes[4];
     int n = 0;
     bytes[n++] = static_cast<char>(v & 0x7F);
-    while ((v >>= 7) != 0 && n < 4) bytes[n++] = static_cast<char>(0x80 | (v & 0x7F));
+    while ((v >>= 7) != 0 && n < 4) bytes[n++] = static_cast<char>(kMoreBytes | (v & 0x7F));
     while (n > 0) out.append(bytes[--n]);
 }
 
@@ -53,9 +58,7 @@ struct TrackWriter {
         at(time);
         body.append(static_cast<char>(status));
         body.append(static_cast<char>(data1));
-        // Program change and channel pressure carry one data byte.
-        const uint8_t kind = status & 0xF0;
-        if (kind != 0xC0 && kind != 0xD0) body.append(static_cast<char>(data2));
+        if (midi::dataBytes(status) == 2) body.append(static_cast<char>(data2));
     }
     void appendTo(QByteArray& file) const {
         file.append("MTrk", 4);
@@ -65,7 +68,7 @@ struct TrackWriter {
 };
 
 bool isDrumChannel(uint32_t message) {
-    return (message & 9u) == 9u;
+    return midi::channel(message) == midi::kDrumChannel;
 }
 
 // ---------------------------------------------------------------- reading
@@ -86,11 +89,6 @@ struct SmfEvent {
     uint8_t data2 = 0;
     uint32_t tempo = 0;  // microseconds a quarter note, for kTempo
 };
-
-int dataBytes(uint8_t status) {
-    const uint8_t kind = status & 0xF0;
-    return (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-}
 
 // Walks one track chunk event by event. Meta events other than the tempo
 // and the end of the track, and system exclusive messages, are skipped.
@@ -113,7 +111,7 @@ class TrackReader {
             tick_ += delta;
             if (pos_ >= end_) return truncated(eventStart, error);
             uint8_t status = file_[pos_];
-            if (status < 0x80) {
+            if (!midi::isStatusByte(status)) {
                 if (runningStatus_ == 0) {
                     error =
                         fault(pos_, QStringLiteral("a data byte where an event's status should be, with no "
@@ -160,18 +158,18 @@ class TrackReader {
                 pos_ += length;
                 continue;
             }
-            if (status >= 0xF0) {
+            if (!midi::isChannelStatus(status)) {
                 error = fault(eventStart, QStringLiteral("status 0x%1, which has no place in a MIDI file")
                                               .arg(status, 2, 16, QLatin1Char('0')));
                 return false;
             }
             runningStatus_ = status;
-            const int count = dataBytes(status);
+            const int count = midi::dataBytes(status);
             if (count > end_ - pos_) return truncated(eventStart, error);
             uint8_t data[2] = {0, 0};
             for (int i = 0; i < count; ++i) {
                 data[i] = file_[pos_ + i];
-                if (data[i] >= 0x80) {
+                if (midi::isStatusByte(data[i])) {
                     error = fault(pos_ + i, QStringLiteral("a data byte above 127 inside a channel message"));
                     return false;
                 }
@@ -194,7 +192,7 @@ class TrackReader {
             if (pos_ >= end_) return truncated(start, error);
             const uint8_t b = file_[pos_++];
             value = (value << 7) | (b & 0x7F);
-            if ((b & 0x80) == 0) return true;
+            if ((b & kMoreBytes) == 0) return true;
         }
         error = fault(start, QStringLiteral("a number longer than 4 bytes"));
         return false;
@@ -249,15 +247,15 @@ QByteArray smfFromMelody(const Melody& melody, int tempoMs) {
     uint32_t time = 0;
     for (size_t i = 0; i < count; ++i) {
         const uint32_t e = static_cast<uint32_t>(melody.events[i]);
-        const uint8_t status = e & 0xFF;
-        const uint8_t data1 = (e >> 8) & 0xFF;
-        if (status < 0x80 || status > 0xEF || data1 >= 0x80) continue;  // nothing the player could send
+        if (!isChannelMessage(e)) continue;  // nothing the player could send
+        const uint8_t status = midi::status(e);
+        const auto data1 = static_cast<uint8_t>(midi::data1(e));
         if (i > 0) {
             const int64_t tick = std::max<int64_t>(0, MathHelper::highWord(melody.events[i]));
             time = std::max(time, static_cast<uint32_t>(tick) * kSmfTicksPerMelodyTick);
         }
         const uint8_t velocity = (isDrumChannel(e) ? melody.drumVel : melody.pianoVel) & 0x7F;
-        ((status & 0x0F) == 9 ? drums : piano).message(time, status, data1, velocity);
+        (isDrumChannel(e) ? drums : piano).message(time, status, data1, velocity);
     }
     piano.meta(time, 0x2F, {});
     drums.meta(time, 0x2F, {});
@@ -314,7 +312,7 @@ std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, u
     int64_t scaleDivisor = 0;
     int64_t microsPerTick = 0;
     bool smpte = false;
-    if (division & 0x8000) {
+    if (division & (1u << 15)) {  // frames a second and ticks a frame
         smpte = true;
         const int frames = -static_cast<int8_t>(static_cast<uint8_t>(division >> 8));
         const int ticksPerFrame = static_cast<int>(division & 0xFF);
@@ -408,10 +406,10 @@ std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, u
     int pianoChannel = -1;
     int programChannel = -1;
     QString why = walk([&](const SmfEvent& ev, int64_t) {
-        const int ch = ev.status & 0x0F;
-        if (ch == 9 || pianoChannel >= 0) return;
-        if ((ev.status & 0xF0) == 0x90 && ev.data2 > 0) pianoChannel = ch;
-        if ((ev.status & 0xF0) == 0xC0 && programChannel < 0) programChannel = ch;
+        const int ch = midi::channel(ev.status);
+        if (ch == midi::kDrumChannel || pianoChannel >= 0) return;
+        if (midi::kind(ev.status) == midi::NoteOn && ev.data2 > 0) pianoChannel = ch;
+        if (midi::kind(ev.status) == midi::ProgramChange && programChannel < 0) programChannel = ch;
     });
     if (!why.isEmpty()) return refuse(why);
     if (pianoChannel < 0) pianoChannel = programChannel;
@@ -433,19 +431,19 @@ std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, u
     const int64_t unit = 100000 * scaleDivisor;  // one tick of 100 ms
 
     why = walk([&](const SmfEvent& ev, int64_t timeScaled) {
-        const int ch = ev.status & 0x0F;
-        uint8_t kind = ev.status & 0xF0;
-        const bool noteOn = kind == 0x90 && ev.data2 > 0;
-        if (kind == 0x90 && !noteOn) kind = 0x80;  // a note-on of velocity 0 ends the note
+        const int ch = midi::channel(ev.status);
+        uint8_t kind = midi::kind(ev.status);
+        const bool noteOn = kind == midi::NoteOn && ev.data2 > 0;
+        if (kind == midi::NoteOn && !noteOn) kind = midi::NoteOff;  // a note-on of velocity 0 ends the note
         if (ch != 9 && ch != pianoChannel) {
             if (noteOn) otherChannels |= 1u << ch;
             return;
         }
-        if (kind != 0x80 && kind != 0x90 && kind != 0xC0) {
+        if (kind != midi::NoteOff && kind != midi::NoteOn && kind != midi::ProgramChange) {
             ++otherMessages;
             return;
         }
-        if (ch != 9 && kind == 0xC0 && firstProgram < 0 && !pianoNoteSeen) {
+        if (ch != midi::kDrumChannel && kind == midi::ProgramChange && firstProgram < 0 && !pianoNoteSeen) {
             // The program the piano part starts with is the melody's first event.
             firstProgram = ev.data1;
             carried = true;
@@ -453,15 +451,15 @@ std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, u
         }
         const int64_t tick = (2 * timeScaled + unit) / (2 * unit);  // rounded to the nearest
         if (tick > kMaxTick) {
-            if (noteOn || kind == 0xC0) cutAtEnd = true;
+            if (noteOn || kind == midi::ProgramChange) cutAtEnd = true;
             return;
         }
         if (melody.events.size() >= static_cast<size_t>(kMaxEvents)) {
             if (cutTick < 0) cutTick = tick;
             return;
         }
-        if (ch != 9 && kind != 0xC0) pianoNoteSeen = true;
-        const uint8_t status = kind | (ch == 9 ? 9 : channel);
+        if (ch != midi::kDrumChannel && kind != midi::ProgramChange) pianoNoteSeen = true;
+        const auto status = static_cast<uint8_t>(kind | (ch == midi::kDrumChannel ? midi::kDrumChannel : channel));
         melody.events.push_back(static_cast<MelodyEvent>(uint32_t{status} | (uint32_t{ev.data1} << 8) |
                                                          (static_cast<uint32_t>(tick) << 16)));
         carried = true;
@@ -481,7 +479,7 @@ std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, u
             QStringLiteral("the file holds no notes or program changes a melody can carry "
                            "(of a piano channel or the drum channel 10)"));
     }
-    melody.events[0] = 0xC0 | channel | (std::max(firstProgram, 0) << 8);
+    melody.events[0] = static_cast<MelodyEvent>(midi::pack(midi::ProgramChange, channel, std::max(firstProgram, 0)));
     melody.events.push_back(0);
     melody.pianoVel =
         pianoCount > 0 ? static_cast<uint8_t>((2 * pianoSum + pianoCount) / (2 * pianoCount)) : pianoVel;

@@ -13,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "base/midimessage.h"
 #include "recorder/melodyfile.h"
 
 namespace MyRec {
@@ -191,12 +192,12 @@ std::optional<JournalTake> parseTakeJournal(QByteArrayView bytes, QString* error
         const uint8_t a = static_cast<uint8_t>(r[1]);
         if (r[0] == kEventKind && a == 0 && r[2] == 0) {
             const int32_t tick = static_cast<int32_t>(value >> 16);
-            const uint32_t status = value & 0xFFu;
+            const uint32_t status = midi::status(value);
             if (!isChannelMessage(value) || tick > kMaxTick)
                 return refused(QStringLiteral("record %1 is not an event the recorder stores").arg(i));
-            if ((status & 0x0Fu) != channel && (status & 0x0Fu) != 9)
+            if (midi::channel(status) != static_cast<int>(channel) && midi::channel(status) != midi::kDrumChannel)
                 return refused(QStringLiteral("record %1 is on another track's channel").arg(i));
-            if (take.events.empty() && (status != (0xC0u | channel) || tick != 0))
+            if (take.events.empty() && (status != (midi::ProgramChange | channel) || tick != 0))
                 return refused(QStringLiteral("it does not begin with the program change"));
             if (tick < lastTick) return refused(QStringLiteral("record %1 goes back in time").arg(i));
             if (take.events.size() >= static_cast<size_t>(kMaxEvents))
