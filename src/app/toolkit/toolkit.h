@@ -10,7 +10,7 @@ class QPushButton;
 class QScrollBar;
 class QWidget;
 
-// Helpers that turn the program's classic window measures into Qt's.
+// Helpers that turn the program's window measures (twips, BGR colours) into Qt's.
 namespace toolkit {
 
 constexpr int kTwipsPerPixel = 15;  // 1440 twips an inch at 96 dpi

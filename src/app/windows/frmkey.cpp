@@ -18,9 +18,9 @@ using toolkit::placeTwips;
 namespace {
 
 constexpr int kRowTop = 540;
-// A sound list is 315 twips high; rows 330 apart keep each list whole, where
-// the classic 240 let every list hide the bottom of the one above it. The
-// frame and the window grow by what the 16 rows need more.
+// A sound list is 315 twips high; rows 330 apart keep each list whole (at 240
+// apart every list would hide the bottom of the one above it). The frame and
+// the window grow by what the 16 rows need.
 constexpr int kRowStep = 330;
 constexpr int kListHeight = 315;
 constexpr int kTestHeight = 255;
@@ -37,7 +37,7 @@ frmkey::frmkey(QWidget* mainWindow, Session& session)
       session_(session) {
     setObjectName(QStringLiteral("frmkey"));
     setWindowTitle(QStringLiteral("Drum Key Setting"));
-    // The classic "MS Sans Serif" 8.25 of the window's controls, in the system's sans serif.
+    // The window's controls speak in an 8.25-point sans serif.
     QFont f = font();
     f.setPointSizeF(8.25);
     setFont(f);
