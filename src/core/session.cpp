@@ -340,10 +340,9 @@ void Session::shortcutKey(int keyCode) {
     const std::optional<ShortcutAction> action = shortcutForKey(keyCode);
     if (!action) return;
     const AppState& s = state_;
-    // A track's slot moves only while it does not play; a play box only
-    // while the track does not record; a record box only while the track
-    // does not play and the other track does not record. A wave button's
-    // key works only while the button can be pressed.
+    // A track's key works as its button: the tracks refuse what the button
+    // could not do. A wave button's key works only while the button can be
+    // pressed.
     switch (*action) {
         case ShortcutAction::OctaveUp:
             setOctave(s.currentOctave == 2 ? -2 : s.currentOctave + 1);
@@ -354,20 +353,19 @@ void Session::shortcutKey(int keyCode) {
         case ShortcutAction::NextSlotTrack1:
         case ShortcutAction::NextSlotTrack2: {
             const int track = *action == ShortcutAction::NextSlotTrack1 ? 1 : 2;
-            if (!tracks_.isPlaying(track))
-                tracks_.selectSlot(track, (tracks_.selectedSlot(track) + 1) % MyRec::kSlotCount);
+            tracks_.selectSlot(track, (tracks_.selectedSlot(track) + 1) % MyRec::kSlotCount);
             break;
         }
         case ShortcutAction::PlayTrack1:
         case ShortcutAction::PlayTrack2: {
             const int track = *action == ShortcutAction::PlayTrack1 ? 1 : 2;
-            if (!tracks_.isRecording(track)) tracks_.togglePlay(track);
+            tracks_.togglePlay(track);
             break;
         }
         case ShortcutAction::RecordTrack1:
         case ShortcutAction::RecordTrack2: {
             const int track = *action == ShortcutAction::RecordTrack1 ? 1 : 2;
-            if (!tracks_.isPlaying(track) && !tracks_.isRecording(3 - track)) tracks_.toggleRecord(track);
+            tracks_.toggleRecord(track);
             break;
         }
         case ShortcutAction::WavePlay:

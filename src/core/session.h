@@ -83,8 +83,10 @@ public:
     // Shift, Control, F1 .. F12, a piano key or a drum pad's key.
     bool isOurKey(int keyCode) const;
     // A shortcut key: the octave, the tracks and the wave recorder answer
-    // here; About and the instrument chooser are announced by `shortcut`, as
-    // they open windows.
+    // here, each as its button would (the tracks refuse what their buttons
+    // could not do; a wave button's key works only while the button can be
+    // pressed); About and the instrument chooser are announced by
+    // `shortcut`, as they open windows.
     void shortcutKey(int keyCode);
 
     // ---- mouse and its glide ----
