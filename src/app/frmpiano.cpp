@@ -342,8 +342,6 @@ void frmpiano::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void frmpiano::checkOutputLost() { session_->checkOutputLost(); }
-
 void frmpiano::shutdownBySignal() {
     if (session_->unloaded()) return;
     session_->shutdownBySignal();
@@ -414,8 +412,6 @@ int frmpiano::drumPadIndex(const QObject* w) const {
 }
 
 void frmpiano::setPadColor(int index, bool struck) { setBackColor(cmdDrum[index], struck ? kPadStruck : kPadIdle); }
-
-void frmpiano::tmrJoy_Timer() { session_->joystickReading(); }
 
 void frmpiano::cmdDrum_MouseDown(int index, int button) {
     if (button == 1 && session_->mousePadDown(index)) glide_->setCurrent(cmdDrum[index]);

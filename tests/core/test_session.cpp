@@ -350,12 +350,11 @@ TEST_F(SessionRules, AnOutputThatGoesAwaySwitchesThePowerOffOnce) {
     start();
     powerOn();
     port->lost = true;
-    QTest::qWait(400);  // the watch looks every 250 ms
-    EXPECT_FALSE(session->powerOn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->powerOn(); }, 10000));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("There's No Midi Port / Souncard")});
     EXPECT_FALSE(session->tracks().isEnabled());
     EXPECT_EQ(session->wave().buttons(), WaveButtons{});
-    QTest::qWait(300);
+    QTest::qWait(600);  // the watch would have looked twice more
     EXPECT_EQ(dialogs.texts().size(), 1);
 }
 
