@@ -56,8 +56,8 @@ public:
     QString keptTakePath() const { return session_->keptTakePath(); }
 
     // Keys of the computer keyboard, as virtual-key codes.
-    void Form_KeyDown(int keyCode, int shift);
-    void Form_KeyUp(int keyCode, int shift);
+    void Form_KeyDown(int keyCode);
+    void Form_KeyUp(int keyCode);
 
     // Mouse on the piano keys; button 1 left, 2 right.
     void Command1_MouseDown(int index, int button);
