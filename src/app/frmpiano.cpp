@@ -247,8 +247,7 @@ void frmpiano::buildPanels() {
 void frmpiano::buildInput() {
     keyInput_ = new KeyInput(
         this, [this](int code) { return session_->isOurKey(code); },
-        [this](int code, int shift) { Form_KeyDown(code, shift); },
-        [this](int code, int shift) { Form_KeyUp(code, shift); }, this);
+        [this](int code) { Form_KeyDown(code); }, [this](int code) { Form_KeyUp(code); }, this);
     Glide::Routes routes;
     routes.keyIndex = [this](const QObject* w) { return pianoKeyIndex(w); };
     routes.padIndex = [this](const QObject* w) { return drumPadIndex(w); };
@@ -342,8 +341,6 @@ void frmpiano::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void frmpiano::checkOutputLost() { session_->checkOutputLost(); }
-
 void frmpiano::shutdownBySignal() {
     if (session_->unloaded()) return;
     session_->shutdownBySignal();
@@ -378,9 +375,9 @@ void frmpiano::SetActiveCmdBackColor(int index, bool active) {
     setBackColor(Command1[index], color);
 }
 
-void frmpiano::Form_KeyDown(int keyCode, int shift) { session_->keyDown(keyCode, shift); }
+void frmpiano::Form_KeyDown(int keyCode) { session_->keyDown(keyCode); }
 
-void frmpiano::Form_KeyUp(int keyCode, int shift) { session_->keyUp(keyCode, shift); }
+void frmpiano::Form_KeyUp(int keyCode) { session_->keyUp(keyCode); }
 
 // ---- mouse and glide ----
 
@@ -414,8 +411,6 @@ int frmpiano::drumPadIndex(const QObject* w) const {
 }
 
 void frmpiano::setPadColor(int index, bool struck) { setBackColor(cmdDrum[index], struck ? kPadStruck : kPadIdle); }
-
-void frmpiano::tmrJoy_Timer() { session_->joystickReading(); }
 
 void frmpiano::cmdDrum_MouseDown(int index, int button) {
     if (button == 1 && session_->mousePadDown(index)) glide_->setCurrent(cmdDrum[index]);

@@ -54,13 +54,10 @@ public:
     // Where a take is kept between runs: beside the melodies, as the private
     // temporary folder may not outlive the session.
     QString keptTakePath() const { return session_->keptTakePath(); }
-    // Runs on a timer while the power is ON: a port whose sound output went
-    // away switches the power OFF and says so once.
-    void checkOutputLost();
 
     // Keys of the computer keyboard, as virtual-key codes.
-    void Form_KeyDown(int keyCode, int shift);
-    void Form_KeyUp(int keyCode, int shift);
+    void Form_KeyDown(int keyCode);
+    void Form_KeyUp(int keyCode);
 
     // Mouse on the piano keys; button 1 left, 2 right.
     void Command1_MouseDown(int index, int button);
@@ -74,9 +71,6 @@ public:
     void cmdDrum_MouseDown(int index, int button);
     void cmdDrum_MouseUp(int index, int button);
     void FillDrumCaption();
-    // The joystick's latest reading applied to the pads; runs for every
-    // reading the joystick's thread hands over.
-    void tmrJoy_Timer();
 
     void chkSKey_Click();
     void chkReverb_Click();
@@ -94,7 +88,6 @@ public:
     Session& session() { return *session_; }
     const AppState& state() const { return session_->state(); }
     MidiDrum& midi() { return session_->midi(); }
-    MidiOutPort& port() { return session_->port(); }
     const KeyTable& keyTable() const { return session_->keyTable(); }
     DrumPadTable& drumPads() { return session_->drumPads(); }
     const DrumSoundNames& drumSoundNames() const { return session_->drumSoundNames(); }

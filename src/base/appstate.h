@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-// The state that several parts of the program read and change. The main
-// window owns the one instance and hands it by reference to whoever needs it.
+// The state that several parts of the program read and change. The session
+// owns the one instance and hands it by reference to whoever needs it.
 struct AppState {
     bool powerOn = false;          // true exactly while the MIDI port is open
     int16_t currentOctave = 0;     // -2 .. +2, option button index - 2

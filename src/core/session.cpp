@@ -18,27 +18,27 @@ Session::Session(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort, 
       port_(makePort_(MidiOutChoice{})),
       midi_(state_, dialogs_, *port_),
       tracks_(state_, midi_, dialogs_, paths_.melodyFolder),
-      wave_(dialogs_, paths_.tempFolder) {
+      wave_(dialogs_, paths_.tempFolder),
+      joy_(state_, drumPads_, padLit_, midi_),
+      midiIn_(midi_) {
     outputWatch_ = new QTimer(this);
     outputWatch_->setInterval(250);
     connect(outputWatch_, &QTimer::timeout, this, &Session::checkOutputLost);
-    joyRecheck_ = new QTimer(this);
-    joyRecheck_->setSingleShot(true);
-    joyRecheck_->setInterval(10);
-    connect(joyRecheck_, &QTimer::timeout, this, &Session::joystickReading);
-    // A keyboard plugged in while the power is ON plays without a restart.
-    midiInRescan_ = new QTimer(this);
-    midiInRescan_->setInterval(1000);
-    connect(midiInRescan_, &QTimer::timeout, this, &Session::rescanMidiIn);
-    connect(&midiInEvents_, &MidiInEvents::arrived, this, &Session::midiInArrived);
+    connect(&joy_, &JoystickInput::strike, this, &Session::strikePad);
+    connect(&joy_, &JoystickInput::padLit, this, &Session::setPadLit);
+    connect(&midiIn_, &MidiInput::pianoNote, this, &Session::showMidiPianoNote);
+    connect(&midiIn_, &MidiInput::drumNote, this, &Session::showMidiDrumNote);
+    connect(&midiIn_, &MidiInput::programChosen, this, [this](int program) {
+        if (!state_.powerOn) return;
+        chooseInstrument(program);
+        pickInstrument(program);
+    });
     midiLitKey_.fill(-1);
     wave_.setSource(waveSource_, port_->soundTap());
 }
 
-Session::~Session() {
-    // Nothing more comes in while the rest goes.
-    if (midiIn_) midiIn_->close();
-}
+// The MIDI input goes first: nothing more comes in while the rest goes.
+Session::~Session() = default;
 
 void Session::load() {
     catalogue_ = buildInstrumentCatalogue();
@@ -49,7 +49,7 @@ void Session::load() {
     outChoice_ = choice;
     midiInChoice_ = loadMidiInPort(paths_);
     waveSource_ = loadWaveSource(paths_);
-    router_.setDrumVolume(state_.drumVelocity);
+    midiIn_.setDrumVolume(state_.drumVelocity);
     if (!choice.isDefault()) {
         port_ = makePort_(choice);
         midi_.setPort(*port_);
@@ -60,29 +60,14 @@ void Session::load() {
     port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady());
     keyTable_ = buildKeyTable();
     // The joystick is looked for on its own thread, and its rest position read
-    // there, once the event loop runs: the window shows meanwhile, and SDL
-    // loads beside its first paint. Its readings come back to this thread.
-    connect(&joystick_, &Joystick::ready, this, [this](bool open) {
-        if (open) joystickReading();
-    });
-    connect(&joystick_, &Joystick::changed, this, &Session::joystickReading);
-    // The joystick's thread sends a strike's note-on itself while the power
-    // is ON; the rest of the strike (colour, recording) comes here with the reading.
-    joystick_.setStrikeSender([this](int pad) {
-        switch (midi_.sendFromDevice(joyStrikes_[pad].load(std::memory_order_relaxed))) {
-            case MidiDrum::DeviceSend::Sent: return JoyStrikeSent::Yes;
-            case MidiDrum::DeviceSend::Failed: return JoyStrikeSent::Failed;
-            case MidiDrum::DeviceSend::Closed: break;
-        }
-        return JoyStrikeSent::No;
-    });
-    QTimer::singleShot(0, &joystick_, [this] { joystick_.start(); });
+    // there, once the event loop runs: the window shows meanwhile.
+    joy_.start();
 
     // The reverb box shows what was saved; the effective flag follows the instrument.
     reverbBox_ = state_.reverbOn != 0;
     updateReverb(state_, reverbBox_, state_.currentProgram);
     drumSoundNames_ = buildDrumSoundNames();
-    updateJoyStrikes();
+    joy_.updateStrikes();
     tracks_.loadStoredMelodies();
     emit instrumentChanged(instrumentName_);
 }
@@ -95,7 +80,7 @@ void Session::unload() {
     outputWatch_->stop();
     // A melody take still recording is stored as power OFF stores it, asking nothing.
     tracks_.setEnabled(false);
-    closeMidiIn();
+    midiIn_.close();
     midi_.closeMidiPort();
     saveSettingsFile();
     wave_.setEnabled(false);
@@ -113,7 +98,7 @@ void Session::shutdownBySignal() {
         std::fprintf(stderr, "vemo-piano: the recorded wave take could not be kept in %s\n",
                      qPrintable(keptTakePath()));
     }
-    closeMidiIn();
+    midiIn_.close();
     tracks_.setEnabled(false);
     midi_.closeMidiPort();
     saveSettingsFile();
@@ -140,33 +125,33 @@ void Session::portReady() {
     for (const KeyWhilePending& k : keys) {
         if (!state_.powerOn) break;
         if (k.down) {
-            keyDown(k.keyCode, k.shift);
+            keyDown(k.keyCode);
         } else {
-            keyUp(k.keyCode, k.shift);
+            keyUp(k.keyCode);
         }
     }
 }
 
+void Session::setPowerPending(bool pending) {
+    powerPending_ = pending;
+    joy_.setPowerPending(pending);
+    emit powerPendingChanged(pending);
+}
+
 void Session::endPowerPending() {
-    const bool was = powerPending_;
-    powerPending_ = false;
     keysWhilePending_.clear();
-    if (was) emit powerPendingChanged(false);
+    if (powerPending_) setPowerPending(false);
 }
 
 // A key played while the switch waits for the synthesizer: kept for the
 // moment the power comes ON (a few hundred at most; a cancelled ON drops them).
-void Session::keptUntilPowerOn(bool down, int keyCode, int shift) {
-    if (powerPending_ && keysWhilePending_.size() < 512) keysWhilePending_.push_back({down, keyCode, shift});
-}
-
-// Inputs held while the power comes ON strike then, once.
-void Session::readJoystickSoon() {
-    QTimer::singleShot(0, this, [this] { joystickReading(); });
+void Session::keptUntilPowerOn(bool down, int keyCode) {
+    if (powerPending_ && keysWhilePending_.size() < 512) keysWhilePending_.push_back({down, keyCode});
 }
 
 void Session::powerClicked() {
-    readJoystickSoon();
+    // Joystick inputs held while the power comes ON strike then, once.
+    joy_.applySoon();
     if (state_.powerOn) {
         switchPowerOff();
         return;
@@ -179,8 +164,7 @@ void Session::powerClicked() {
     if (port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady())) {
         // The synthesizer is still loading: the switch stays down and the
         // power comes ON when it is ready, without holding anything up.
-        powerPending_ = true;
-        emit powerPendingChanged(true);
+        setPowerPending(true);
         return;
     }
     switchPowerOn();
@@ -194,7 +178,7 @@ void Session::switchPowerOn() {
         state_.powerOn = true;
         emit powerChanged(true);
         outputWatch_->start();
-        openMidiIn();
+        midiIn_.open(midiInChoice_);
     } else {
         emit powerChanged(false);
         // Nothing can play while the power is OFF: both recorders go back to how they were.
@@ -205,7 +189,7 @@ void Session::switchPowerOn() {
 
 void Session::switchPowerOff() {
     // What a MIDI keyboard holds is let go first, while a recording still takes it.
-    closeMidiIn();
+    midiIn_.close();
     // The recorders stop next: a take is stored, a player sends its notes' ends.
     wave_.setEnabled(false);
     tracks_.setEnabled(false);
@@ -220,7 +204,7 @@ void Session::switchPowerOff() {
         emit powerChanged(true);
         wave_.setEnabled(true);
         tracks_.setEnabled(true);
-        openMidiIn();
+        midiIn_.open(midiInChoice_);
     }
 }
 
@@ -297,9 +281,9 @@ bool Session::isOurKey(int keyCode) const {
            drumPadForKey(drumPads_, keyCode) >= 0;
 }
 
-void Session::keyDown(int keyCode, int shift) {
+void Session::keyDown(int keyCode) {
     if (!state_.powerOn) {
-        keptUntilPowerOn(true, keyCode, shift);
+        keptUntilPowerOn(true, keyCode);
         return;
     }
     shortcutKey(keyCode);
@@ -318,9 +302,9 @@ void Session::keyDown(int keyCode, int shift) {
     }
 }
 
-void Session::keyUp(int keyCode, int shift) {
+void Session::keyUp(int keyCode) {
     if (!state_.powerOn) {
-        keptUntilPowerOn(false, keyCode, shift);
+        keptUntilPowerOn(false, keyCode);
         return;
     }
     for (int i = 0; i < kPianoKeyCount; ++i) {
@@ -340,10 +324,9 @@ void Session::shortcutKey(int keyCode) {
     const std::optional<ShortcutAction> action = shortcutForKey(keyCode);
     if (!action) return;
     const AppState& s = state_;
-    // A track's slot moves only while it does not play; a play box only
-    // while the track does not record; a record box only while the track
-    // does not play and the other track does not record. A wave button's
-    // key works only while the button can be pressed.
+    // A track's key works as its button: the tracks refuse what the button
+    // could not do. A wave button's key works only while the button can be
+    // pressed.
     switch (*action) {
         case ShortcutAction::OctaveUp:
             setOctave(s.currentOctave == 2 ? -2 : s.currentOctave + 1);
@@ -354,20 +337,19 @@ void Session::shortcutKey(int keyCode) {
         case ShortcutAction::NextSlotTrack1:
         case ShortcutAction::NextSlotTrack2: {
             const int track = *action == ShortcutAction::NextSlotTrack1 ? 1 : 2;
-            if (!tracks_.isPlaying(track))
-                tracks_.selectSlot(track, (tracks_.selectedSlot(track) + 1) % MyRec::kSlotCount);
+            tracks_.selectSlot(track, (tracks_.selectedSlot(track) + 1) % MyRec::kSlotCount);
             break;
         }
         case ShortcutAction::PlayTrack1:
         case ShortcutAction::PlayTrack2: {
             const int track = *action == ShortcutAction::PlayTrack1 ? 1 : 2;
-            if (!tracks_.isRecording(track)) tracks_.togglePlay(track);
+            tracks_.togglePlay(track);
             break;
         }
         case ShortcutAction::RecordTrack1:
         case ShortcutAction::RecordTrack2: {
             const int track = *action == ShortcutAction::RecordTrack1 ? 1 : 2;
-            if (!tracks_.isPlaying(track) && !tracks_.isRecording(3 - track)) tracks_.toggleRecord(track);
+            tracks_.toggleRecord(track);
             break;
         }
         case ShortcutAction::WavePlay:
@@ -438,60 +420,6 @@ void Session::glideLeave(int key, int pad) {
     if (pad >= 0) setPadLit(pad, false);
 }
 
-// ---- the joystick ----
-
-void Session::updateJoyStrikes() {
-    for (int i = 0; i < kDrumPadCount; ++i) {
-        const DrumStrike s = drumStrike(drumPads_[i], state_.drumVelocity);
-        joyStrikes_[i].store(MidiDrum::pack(s.status, s.channel, s.note, s.velocity), std::memory_order_relaxed);
-    }
-}
-
-void Session::joystickReading() {
-    joyRecheck_->stop();
-    if (!joystick_.isOpen()) return;
-    const JoyReading reading = joystick_.readJoystick();
-    // Strikes of this reading whose note-on the joystick's thread sent
-    // already: they are shown and recorded here, not sent again.
-    uint16_t sentByDevice = joystick_.takeSentStrikes();
-    const bool deviceSendFailed = joystick_.takeSendFailed();
-    if (!state_.powerOn) {
-        // The switch is ON and the output still opening: what is held strikes once it is open.
-        const JoyReading atRest{0, joystick_.joyRestX, joystick_.joyRestY};
-        if (powerPending_ && reading != atRest) joyRecheck_->start();
-        return;
-    }
-    JoyPadView view;
-    view.drumMouseHeld = state_.drumMouseHeld;
-    for (int i = 0; i < kDrumPadCount; ++i) view.idle[i] = !padLit_[i];
-    for (const JoyAction& a : joyPlay(reading, joystick_.joyRestX, joystick_.joyRestY, drumPads_, true, view)) {
-        const uint16_t bit = uint16_t(1u << a.pad);
-        if (a.strike && (sentByDevice & bit)) {
-            sentByDevice &= uint16_t(~bit);
-            setPadLit(a.pad, true);
-            midi_.recordSent(joyStrikes_[a.pad].load(std::memory_order_relaxed));
-        } else if (a.strike) {
-            strikePad(a.pad);
-        } else {
-            setPadLit(a.pad, false);
-        }
-    }
-    // A note-on the joystick's thread sent for an input this thread still
-    // took as held (its release came while the power was OFF): it sounded,
-    // so it is shown and recorded as a strike.
-    for (int i = 0; i < kDrumPadCount; ++i) {
-        if (!(sentByDevice & (1u << i))) continue;
-        drumPads_[i].joyPressed = true;
-        view.idle[i] = false;
-        setPadLit(i, true);
-        midi_.recordSent(joyStrikes_[i].load(std::memory_order_relaxed));
-    }
-    if (deviceSendFailed) midi_.showSendError();
-    // A pad key or the mouse keeps a released input's pad struck: the pad
-    // goes idle as soon as they let go, as it would at the next reading.
-    if (joyReleaseHeldBack(reading, joystick_.joyRestX, joystick_.joyRestY, drumPads_, view)) joyRecheck_->start();
-}
-
 // ---- controls ----
 
 void Session::setOctave(int octave) {
@@ -509,8 +437,8 @@ void Session::setPianoVelocity(int velocity) {
 
 void Session::setDrumVelocity(int velocity) {
     state_.drumVelocity = static_cast<uint8_t>(std::clamp(velocity, 0, 127));
-    updateJoyStrikes();
-    router_.setDrumVolume(state_.drumVelocity);
+    joy_.updateStrikes();
+    midiIn_.setDrumVolume(state_.drumVelocity);
 }
 
 void Session::setShowKeyLetters(bool on) {
@@ -551,7 +479,7 @@ QString Session::drumCaptionOf(int pad) const { return drumCaption(drumPads_[pad
 
 void Session::fillDrumCaptions() {
     emit drumPadsChanged();
-    updateJoyStrikes();
+    joy_.updateStrikes();
     saveSettingsFile();
 }
 
@@ -573,123 +501,38 @@ void Session::testDrumSound(int sound) {
 
 // ---- MIDI ports ----
 
-void Session::openMidiIn() {
-    if (!midiIn_) {
-        midiIn_ = makeMidiIn_();
-        // On the input's own thread: the synthesizer hears the message at
-        // once; the window and the recorder learn of it through the ring.
-        midiIn_->setHandler([this](int source, const unsigned char* bytes, size_t size) {
-            MidiInRouter::Routed routed = router_.route(source, bytes, size);
-            uint8_t sent = 0;
-            for (uint8_t i = 0; i < routed.count; ++i) {
-                if (midi_.sendFromDevice(routed.synth[i]) == MidiDrum::DeviceSend::Sent) routed.synth[sent++] = routed.synth[i];
-            }
-            routed.count = sent;
-            if ((sent > 0 || routed.event.kind != MidiInEvent::Kind::None) && !midiInEvents_.push(routed))
-                midiInDropped_.store(true, std::memory_order_release);
-        });
-    }
-    const MidiInPort::Changes changes = midiIn_->open(midiInChoice_);
-    for (const QString& failed : changes.failed) {
-        std::fprintf(stderr, "vemo-piano: the MIDI input did not open: %s\n", qPrintable(failed));
-    }
-    if (!changes.failed.isEmpty()) midi_.showMidiError(midiresult::kBadDeviceId);
-    midiInRescan_->start();
-}
-
-// Nothing more comes in, and every note that came in and still sounds ends.
-void Session::closeMidiIn() {
-    midiInRescan_->stop();
-    if (!midiIn_ || midiIn_->portNames().isEmpty()) return;  // nothing could come in
-    midiIn_->close();
-    midiInArrived();
-    releaseMidiIn(router_.releaseAll());
-}
-
-void Session::rescanMidiIn() {
-    if (!midiIn_ || !state_.powerOn) return;
-    const MidiInPort::Changes changes = midiIn_->rescan();
-    midiInArrived();
-    for (int source : changes.gone) releaseMidiIn(router_.releaseSource(source));
-}
-
-// The note-offs go out as the keys' would, so that a recording takes them too.
-void Session::releaseMidiIn(const MidiInRouter::Release& release) {
-    for (MidiShortMessage m : release.synth) midi_.trySendShortMessage(m);
-    for (const MidiInEvent& e : release.events) showMidiIn(e);
-}
-
-void Session::midiInArrived() {
-    for (const MidiInRouter::Routed& routed : midiInEvents_.drain()) {
-        for (uint8_t i = 0; i < routed.count; ++i) midi_.recordSent(routed.synth[i]);
-        showMidiIn(routed.event);
-    }
-    if (midiInDropped_.exchange(false, std::memory_order_acq_rel)) catchUpWithMidiIn();
-}
-
-// More came in than the window could follow (a flood from a device): the
-// synthesizer heard it all, but some news of it was lost on the way here.
-// The keys and pads show what is held now, and a note that ended unseen ends
-// in a recording too, so that the take holds no note that never stops.
-void Session::catchUpWithMidiIn() {
-    for (int note = 0; note < 128; ++note) {
-        const auto n = static_cast<uint8_t>(note);
-        for (const bool drum : {false, true}) {
-            std::bitset<128>& seen = drum ? midiHeldDrum_ : midiHeldPiano_;
-            const bool held = router_.isHeld(drum, n);
-            if (seen[note] == held) continue;
-            if (!held && !drum) midi_.recordSent(midi::pack(midi::NoteOff, MidiInRouter::kPianoChannel, note));
-            showMidiIn({drum ? MidiInEvent::Kind::DrumNote : MidiInEvent::Kind::PianoNote, n, held});
-        }
-    }
-}
-
 // The key that plays an incoming note at the octave and tone of the moment
-// lights while the note is held; a drum note lights the pads of its sound.
-void Session::showMidiIn(const MidiInEvent& event) {
-    if (event.kind == MidiInEvent::Kind::PianoNote) midiHeldPiano_[event.value & 0x7F] = event.held;
-    if (event.kind == MidiInEvent::Kind::DrumNote) midiHeldDrum_[event.value & 0x7F] = event.held;
-    switch (event.kind) {
-        case MidiInEvent::Kind::PianoNote: {
-            int& lit = midiLitKey_[event.value & 0x7F];
-            if (event.held) {
-                for (int i = 0; i < kPianoKeyCount; ++i) {
-                    if (noteNumber(keyTable_[i], state_.currentOctave, state_.toneShift) == event.value) {
-                        lit = i;
-                        setKeyLit(i, true);
-                        break;
-                    }
-                }
-            } else if (lit >= 0) {
-                if (!keyTable_[lit].pressed && !mouseNotes_.sounding(lit)) setKeyLit(lit, false);
-                lit = -1;
+// lights while the note is held.
+void Session::showMidiPianoNote(int note, bool held) {
+    int& lit = midiLitKey_[static_cast<size_t>(note & 0x7F)];
+    if (held) {
+        for (int i = 0; i < kPianoKeyCount; ++i) {
+            if (noteNumber(keyTable_[i], state_.currentOctave, state_.toneShift) == note) {
+                lit = i;
+                setKeyLit(i, true);
+                break;
             }
-            break;
         }
-        case MidiInEvent::Kind::DrumNote:
-            for (int p = 0; p < kDrumPadCount; ++p) {
-                if (drumStrike(drumPads_[p], state_.drumVelocity).note != event.value) continue;
-                if (event.held || !drumPads_[p].pressed) setPadLit(p, event.held);
-            }
-            break;
-        case MidiInEvent::Kind::Program:
-            if (!state_.powerOn) break;
-            chooseInstrument(event.value);
-            pickInstrument(event.value);
-            break;
-        case MidiInEvent::Kind::None:
-            break;
+    } else if (lit >= 0) {
+        if (!keyTable_[lit].pressed && !mouseNotes_.sounding(lit)) setKeyLit(lit, false);
+        lit = -1;
     }
 }
 
-QStringList Session::midiInPorts() const { return midiIn_ ? midiIn_->portNames() : QStringList(); }
+// An incoming drum note lights the pads of its sound while it is held.
+void Session::showMidiDrumNote(int note, bool held) {
+    for (int p = 0; p < kDrumPadCount; ++p) {
+        if (drumStrike(drumPads_[p], state_.drumVelocity).note != note) continue;
+        if (held || !drumPads_[p].pressed) setPadLit(p, held);
+    }
+}
 
 void Session::chooseMidiIn(const QString& choice) {
     midiInChoice_ = choice;
     storeMidiPort(paths_, MidiPortSection::In, choice);
     if (!state_.powerOn) return;
-    closeMidiIn();
-    openMidiIn();
+    midiIn_.close();
+    midiIn_.open(midiInChoice_);
 }
 
 void Session::chooseMidiOut(const QString& port) {

@@ -4,26 +4,21 @@
 #include <QObject>
 #include <QString>
 #include <array>
-#include <atomic>
-#include <bitset>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "base/appstate.h"
 #include "base/paths.h"
+#include "core/joystickinput.h"
+#include "core/midiinput.h"
 #include "core/shortcuts.h"
 #include "core/trackmachine.h"
 #include "core/wavetake.h"
 #include "drums/drumpads.h"
-#include "drums/joystick.h"
 #include "keyboard/pianokeys.h"
 #include "midi/instruments.h"
 #include "midi/mididrum.h"
-#include "midi/midiinevents.h"
-#include "midi/midiinport.h"
-#include "midi/midiinrouter.h"
 #include "midi/midioutport.h"
 
 class Dialogs;
@@ -31,15 +26,14 @@ class QTimer;
 
 // Makes the output port for the user's choice; tests hand in a double.
 using PortFactory = std::function<std::unique_ptr<MidiOutPort>(const MidiOutChoice&)>;
-// Makes the MIDI input, once the power first comes ON.
-using MidiInFactory = std::function<std::unique_ptr<MidiInPort>()>;
 
 // The program's state and its rules, without a window: the power switch and
 // its wait for the synthesizer, the piano keys and drum pads held by the
-// computer keyboard, the mouse and the joystick, the note each key sounds,
-// the shortcut keys, the instrument and the settings file. The windows call
-// in with what the user did and redraw from the signals; message boxes go
-// through Dialogs.
+// computer keyboard, the mouse, a MIDI keyboard and the joystick, the note
+// each key sounds, the shortcut keys, the instrument and the settings file.
+// The tracks, the wave take, the MIDI input and the joystick are objects of
+// their own that it owns and wires. The windows call in with what the user
+// did and redraw from the signals; message boxes go through Dialogs.
 class Session : public QObject {
     Q_OBJECT
 
@@ -73,18 +67,16 @@ public:
     bool powerOn() const { return state_.powerOn; }
     // The switch is down and the power still OFF while the synthesizer loads.
     bool powerPending() const { return powerPending_; }
-    // A port whose sound output went away switches the power OFF and says so
-    // once. Runs on a timer while the power is ON.
-    void checkOutputLost();
-
     // ---- keys of the computer keyboard (virtual-key codes) ----
-    void keyDown(int keyCode, int shift);
-    void keyUp(int keyCode, int shift);
+    void keyDown(int keyCode);
+    void keyUp(int keyCode);
     // Shift, Control, F1 .. F12, a piano key or a drum pad's key.
     bool isOurKey(int keyCode) const;
     // A shortcut key: the octave, the tracks and the wave recorder answer
-    // here; About and the instrument chooser are announced by `shortcut`, as
-    // they open windows.
+    // here, each as its button would (the tracks refuse what their buttons
+    // could not do; a wave button's key works only while the button can be
+    // pressed); About and the instrument chooser are announced by
+    // `shortcut`, as they open windows.
     void shortcutKey(int keyCode);
 
     // ---- mouse and its glide ----
@@ -98,9 +90,7 @@ public:
     void glideLeave(int key, int pad);
 
     // ---- the joystick ----
-    // The joystick's latest reading applied to the pads.
-    void joystickReading();
-    const Joystick& joystick() const { return joystick_; }
+    const Joystick& joystick() const { return joy_.device(); }
 
     // ---- controls ----
     void setOctave(int octave);  // -2 .. 2
@@ -128,7 +118,7 @@ public:
     void chooseMidiIn(const QString& choice);
     const QString& midiInChoice() const { return midiInChoice_; }
     // The names of the input ports open now.
-    QStringList midiInPorts() const;
+    QStringList midiInPorts() const { return midiIn_.portNames(); }
     // The MIDI output: "" the built-in synthesizer, other text an external
     // port. Stored in the settings file; while the power is ON it goes OFF
     // and ON again on the new port.
@@ -137,7 +127,7 @@ public:
     // The whole "MIDI OUT" choice: the port, and the SoundFont and gain of the
     // built-in synthesizer (which offline renders use whatever the port).
     const MidiOutChoice& midiOutChoice() const { return outChoice_; }
-    void setMidiInFactory(MidiInFactory make) { makeMidiIn_ = std::move(make); }
+    void setMidiInFactory(MidiInFactory make) { midiIn_.setFactory(std::move(make)); }
 
     // ---- the drum pads ----
     // New sounds and triggers' captions: the captions change, the file is written.
@@ -187,22 +177,18 @@ private:
     void strikePad(int index);
     void setKeyLit(int index, bool lit);
     void setPadLit(int index, bool lit);
-    void updateJoyStrikes();
     void saveSettingsFile();
     std::function<void()> whenPortReady();
     void portReady();
     void switchPowerOn();
     void switchPowerOff();
     void endPowerPending();
-    void keptUntilPowerOn(bool down, int keyCode, int shift);
-    void readJoystickSoon();
-    void openMidiIn();
-    void closeMidiIn();
-    void rescanMidiIn();
-    void midiInArrived();
-    void releaseMidiIn(const MidiInRouter::Release& release);
-    void showMidiIn(const MidiInEvent& event);
-    void catchUpWithMidiIn();
+    void setPowerPending(bool pending);
+    void keptUntilPowerOn(bool down, int keyCode);
+    // A port whose sound output went away switches the power OFF and says so once.
+    void checkOutputLost();
+    void showMidiPianoNote(int note, bool held);
+    void showMidiDrumNote(int note, bool held);
 
     AppPaths paths_;
     Dialogs& dialogs_;
@@ -218,15 +204,13 @@ private:
     InstrumentCatalogue catalogue_{};
     QString instrumentName_ = QStringLiteral("Acoustic Grand Piano");
     bool reverbBox_ = false;
-    // The note-on of each pad's strike, for the joystick's thread: kept by
-    // updateJoyStrikes whenever a pad's sound or the drum volume changes.
-    std::array<std::atomic<uint32_t>, kDrumPadCount> joyStrikes_{};
-    Joystick joystick_;
 
     SoundingNotes keyNotes_;    // notes sounded by keys held on the computer keyboard
     SoundingNotes mouseNotes_;  // notes sounded by the mouse and its glide
     std::array<bool, kPianoKeyCount> keyLit_{};
     std::array<bool, kDrumPadCount> padLit_{};
+    // The joystick on the pads above; its thread sends through midi_.
+    JoystickInput joy_;
     bool unloaded_ = false;
     bool powerPending_ = false;
     // Keys that went down or up after the power switch was clicked and before
@@ -234,29 +218,15 @@ private:
     struct KeyWhilePending {
         bool down;
         int keyCode;
-        int shift;
     };
     std::vector<KeyWhilePending> keysWhilePending_;
 
-    // MIDI input: its messages go from the input's own threads through the
-    // router to the synthesizer at once; what to show and record follows
-    // through the ring to this thread.
     MidiOutChoice outChoice_;
     QString midiInChoice_;
-    MidiInFactory makeMidiIn_ = makeRtMidiInPort;
     WaveSource waveSource_;  // "Source" of the "WAVE" section
-    MidiInRouter router_;
-    MidiInEvents midiInEvents_;
-    // After the router and the ring, which its threads use: it goes first.
-    std::unique_ptr<MidiInPort> midiIn_;
     std::array<int, 128> midiLitKey_{};  // the key each incoming piano note lit, -1 none
-    std::bitset<128> midiHeldPiano_;      // incoming piano notes the window has seen held
-    std::bitset<128> midiHeldDrum_;       // and drum notes
-    std::atomic<bool> midiInDropped_{false};  // the ring was full: news was lost
-    QTimer* midiInRescan_ = nullptr;
-
+    // Watches, while the power is ON, for a port whose sound output went away.
     QTimer* outputWatch_ = nullptr;
-    // Tries the joystick's release again while a pad key or the mouse keeps a
-    // pad struck, or while the power is on its way ON with an input held.
-    QTimer* joyRecheck_ = nullptr;
+    // Its threads send to the port through midi_: it goes first.
+    MidiInput midiIn_;
 };

@@ -46,12 +46,12 @@ struct JoyPadView {
 // pad key is held (`pressed` of any pad) or the mouse holds a pad.
 std::optional<JoyAction> joyPlay(bool bJoyOn, int Index, DrumPadTable& drumPads, JoyPadView& view);
 
-// The poll for one reading, as tmrJoy_Timer does it after readJoystick: with
-// the power off nothing happens (joyPressed included); otherwise pad 0 is
-// active while Y < joyRestY, pad 1 while Y > joyRestY, pad 2 while
-// X < joyRestX, pad 3 while X > joyRestX, pads 4 .. 15 while their button's
-// bit is set. Every pad is visited, in pad order; the actions come in that
-// order.
+// What one reading does to the pads, applied to each reading the joystick
+// hands over: with the power off nothing happens (joyPressed included);
+// otherwise pad 0 is active while Y < joyRestY, pad 1 while Y > joyRestY,
+// pad 2 while X < joyRestX, pad 3 while X > joyRestX, pads 4 .. 15 while
+// their button's bit is set. Every pad is visited, in pad order; the actions
+// come in that order.
 std::vector<JoyAction> joyPlay(const JoyReading& reading, int32_t joyRestX, int32_t joyRestY,
                                DrumPadTable& drumPads, bool powerOn, JoyPadView& view);
 

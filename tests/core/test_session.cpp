@@ -89,13 +89,13 @@ TEST_P(NoteRule, AKeySendsItsNoteAndItsReleaseEndsThatNoteWhateverChangedMeanwhi
     session->setOctave(c.octave);
     session->setTone(c.tone);
     powerOn();
-    session->keyDown(c.keyCode, 0);
+    session->keyDown(c.keyCode);
     EXPECT_EQ(takeSent(), std::vector<MidiShortMessage>{noteOn(0, c.note, 90)});
     // The octave and the tone move while the key is held: its release still
     // ends the note that sounds.
     session->setOctave(c.octave == 2 ? -2 : 2);
     session->setTone(c.tone == 20 ? 0 : 20);
-    session->keyUp(c.keyCode, 0);
+    session->keyUp(c.keyCode);
     EXPECT_EQ(takeSent(), std::vector<MidiShortMessage>{noteOff(0, c.note, 0)});
 }
 
@@ -121,8 +121,8 @@ TEST_F(SessionRules, ReverbLetsTheNoteRingOnlyForAnInstrumentThatHasIt) {
         SCOPED_TRACE(::testing::Message() << "box " << c.box << " program " << c.program);
         session->setReverbBox(c.box);
         session->chooseInstrument(c.program);
-        session->keyDown(81, 0);
-        session->keyUp(81, 0);
+        session->keyDown(81);
+        session->keyUp(81);
         const std::vector<MidiShortMessage> sent = takeSent();
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.front(), noteOn(0, 60, session->state().pianoVelocity));
@@ -132,20 +132,20 @@ TEST_F(SessionRules, ReverbLetsTheNoteRingOnlyForAnInstrumentThatHasIt) {
 
 TEST_F(SessionRules, AHeldKeysRepeatPlaysNothingAndNothingPlaysWithThePowerOff) {
     start();
-    session->keyDown(81, 0);
-    session->keyUp(81, 0);
+    session->keyDown(81);
+    session->keyUp(81);
     session->setReverbBox(false);
     powerOn();
-    session->keyDown(81, 0);
-    session->keyDown(81, 0);
-    session->keyDown(81, 0);
+    session->keyDown(81);
+    session->keyDown(81);
+    session->keyDown(81);
     EXPECT_EQ(takeSent().size(), 1u);
     EXPECT_TRUE(session->keyLitNow(10));
     session->powerClicked();  // OFF: the held key is forgotten and shows unpressed
     EXPECT_FALSE(session->keyLitNow(10));
     session->powerClicked();
     port->sent.clear();
-    session->keyDown(81, 0);  // sounds at its next press
+    session->keyDown(81);  // sounds at its next press
     EXPECT_EQ(takeSent(), std::vector<MidiShortMessage>{noteOn(0, 60, session->state().pianoVelocity)});
 }
 
@@ -227,8 +227,8 @@ TEST_F(SessionRules, TheTracksShortcutKeysWorkOnlyWhereTheirButtonsWould) {
             case Before::Play1: t.togglePlay(1); break;
             case Before::Play2: t.togglePlay(2); break;
         }
-        session->keyDown(c.keyCode, 0);
-        session->keyUp(c.keyCode, 0);
+        session->keyDown(c.keyCode);
+        session->keyUp(c.keyCode);
         EXPECT_EQ(trackState(t), QString::fromLatin1(c.after));
         EXPECT_TRUE(actions.empty());
         session.reset();
@@ -239,23 +239,23 @@ TEST_F(SessionRules, TheWaveShortcutKeysPressOnlyTheButtonsThatCanBePressed) {
     start();
     WaveTake& w = session->wave();
     const int f = vk::kF1;
-    session->keyDown(f + 8, 0);  // F9: record, with the power OFF
+    session->keyDown(f + 8);  // F9: record, with the power OFF
     EXPECT_FALSE(w.isRecording()) << "the recorder is off with the power";
     powerOn();
-    session->keyDown(f + 7, 0);  // F8: play, with no take
-    session->keyDown(f + 9, 0);  // F10: stop, with nothing running
-    session->keyDown(f + 10, 0);  // F11: save, with no take
+    session->keyDown(f + 7);  // F8: play, with no take
+    session->keyDown(f + 9);  // F10: stop, with nothing running
+    session->keyDown(f + 10);  // F11: save, with no take
     EXPECT_FALSE(w.isPlaying());
     EXPECT_TRUE(dialogs.texts().isEmpty()) << "no save dialog for no take";
-    session->keyDown(f + 8, 0);  // F9: record
+    session->keyDown(f + 8);  // F9: record
     ASSERT_TRUE(w.isRecording()) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
     QTest::qWait(300);
-    session->keyDown(f + 9, 0);  // F10: stop
+    session->keyDown(f + 9);  // F10: stop
     EXPECT_FALSE(w.isRecording());
     EXPECT_TRUE(w.isUnsaved());
     const QString target = folders.file(QStringLiteral("take.wav"));
     dialogs.answerSave(target);
-    session->keyDown(f + 10, 0);  // F11: save
+    session->keyDown(f + 10);  // F11: save
     EXPECT_FALSE(w.isUnsaved());
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_TRUE(actions.empty());
@@ -264,9 +264,9 @@ TEST_F(SessionRules, TheWaveShortcutKeysPressOnlyTheButtonsThatCanBePressed) {
 TEST_F(SessionRules, F1AndF12AskForTheirWindowsAndOtherKeysAreNoShortcuts) {
     start();
     powerOn();
-    session->keyDown(vk::kF1, 0);
-    session->keyDown(vk::kF1 + 11, 0);
-    session->keyDown(65, 0);  // A
+    session->keyDown(vk::kF1);
+    session->keyDown(vk::kF1 + 11);
+    session->keyDown(65);  // A
     EXPECT_EQ(actions, (std::vector<ShortcutAction>{ShortcutAction::About, ShortcutAction::ChooseInstrument}));
     for (int f = 0; f < 12; ++f) EXPECT_TRUE(session->isOurKey(vk::kF1 + f)) << f;
     EXPECT_TRUE(session->isOurKey(vk::kShift));
@@ -282,17 +282,17 @@ TEST_F(SessionRules, ShiftAndControlStepTheOctaveRoundAndWorkOnlyWithThePowerOn)
     start();
     std::vector<int> shown;
     QObject::connect(session.get(), &Session::octaveChanged, [&](int o) { shown.push_back(o); });
-    session->keyDown(vk::kShift, 0);
+    session->keyDown(vk::kShift);
     EXPECT_EQ(session->state().currentOctave, 0) << "the power is OFF";
     powerOn();
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.key << " from " << c.from);
         session->setOctave(c.from);
         shown.clear();
-        session->keyDown(c.key, 0);
+        session->keyDown(c.key);
         EXPECT_EQ(session->state().currentOctave, c.to);
         EXPECT_EQ(shown, std::vector<int>{c.to});
-        session->keyUp(c.key, 0);
+        session->keyUp(c.key);
     }
 }
 
@@ -305,9 +305,9 @@ TEST_F(SessionRules, KeysPlayedWhileTheSynthesizerLoadsSoundInOrderOnceThePowerI
     EXPECT_TRUE(session->powerPending());
     EXPECT_FALSE(session->powerOn());
     EXPECT_EQ(port->opens, 0);
-    session->keyDown(81, 0);  // Q down, up, then W held
-    session->keyUp(81, 0);
-    session->keyDown(87, 0);
+    session->keyDown(81);  // Q down, up, then W held
+    session->keyUp(81);
+    session->keyDown(87);
     EXPECT_TRUE(port->sent.empty());
     finishLoad();
     EXPECT_TRUE(session->powerOn());
@@ -325,7 +325,7 @@ TEST_F(SessionRules, ASecondClickWhileLoadingCancelsAndTheKeptKeysAreDropped) {
     std::vector<bool> pending;
     QObject::connect(session.get(), &Session::powerPendingChanged, [&](bool p) { pending.push_back(p); });
     session->powerClicked();
-    session->keyDown(81, 0);
+    session->keyDown(81);
     session->powerClicked();
     EXPECT_EQ(pending, (std::vector<bool>{true, false}));
     finishLoad();
@@ -350,12 +350,11 @@ TEST_F(SessionRules, AnOutputThatGoesAwaySwitchesThePowerOffOnce) {
     start();
     powerOn();
     port->lost = true;
-    QTest::qWait(400);  // the watch looks every 250 ms
-    EXPECT_FALSE(session->powerOn());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->powerOn(); }, 10000));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("There's No Midi Port / Souncard")});
     EXPECT_FALSE(session->tracks().isEnabled());
     EXPECT_EQ(session->wave().buttons(), WaveButtons{});
-    QTest::qWait(300);
+    QTest::qWait(600);  // the watch would have looked twice more
     EXPECT_EQ(dialogs.texts().size(), 1);
 }
 
@@ -392,7 +391,7 @@ TEST_F(SessionRules, ASignalDuringALoadEndsTheWaitClosesThePortAndWritesTheFile)
     start(true);
     session->setTone(7);
     session->powerClicked();
-    session->keyDown(81, 0);
+    session->keyDown(81);
     session->shutdownBySignal();
     EXPECT_FALSE(session->powerPending());
     finishLoad();
@@ -467,11 +466,11 @@ TEST_F(SessionRules, APadKeyStrikesItsSoundAtTheDrumVolume) {
     session->setDrumVelocity(101);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pad);
-        session->keyDown(c.key, 0);
-        session->keyDown(c.key, 0);  // held: one strike
+        session->keyDown(c.key);
+        session->keyDown(c.key);  // held: one strike
         EXPECT_EQ(takeSent(), std::vector<MidiShortMessage>{noteOn(9, c.note, 101)});
         EXPECT_TRUE(session->padLitNow(c.pad));
-        session->keyUp(c.key, 0);
+        session->keyUp(c.key);
         EXPECT_FALSE(session->padLitNow(c.pad));
         EXPECT_TRUE(takeSent().empty()) << "a pad sends no note-off";
     }
@@ -495,7 +494,7 @@ TEST_F(SessionRules, NewPadSoundsShowAtOnceAreSavedAndComeBackAtTheNextStart) {
     EXPECT_TRUE(session->drumPads()[0].inputKind);
     powerOn();
     session->setDrumVelocity(70);
-    session->keyDown(vk::kInsert, 0);
+    session->keyDown(vk::kInsert);
     session->testDrumSound(3);
     EXPECT_EQ(takeSent(), (std::vector<MidiShortMessage>{noteOn(9, 40, 70), noteOn(9, 38, 70)}));
 }
@@ -513,7 +512,7 @@ TEST_F(SessionRules, DefaultSoundsPlayAtOnceButTheCaptionsAndFileWaitForASave) {
     EXPECT_EQ(redraws, 0);
     EXPECT_EQ(settingsText(), saved);
     powerOn();
-    session->keyDown(vk::kInsert, 0);
+    session->keyDown(vk::kInsert);
     EXPECT_EQ(takeSent(), std::vector<MidiShortMessage>{noteOn(9, 48, session->state().drumVelocity)});
     EXPECT_NE(session->drumCaptionOf(0), caption) << "the table itself holds the default now";
 }

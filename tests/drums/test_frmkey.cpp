@@ -62,8 +62,8 @@ protected:
 
     // A strike of pad i by its key.
     void strike(int i) {
-        session.keyDown(drumPads[i].keyCode, 0);
-        session.keyUp(drumPads[i].keyCode, 0);
+        session.keyDown(drumPads[i].keyCode);
+        session.keyUp(drumPads[i].keyCode);
     }
 
     void open() {

@@ -276,6 +276,7 @@ TEST_F(CommandLine, AnyErrorEndsWithOneLineAndWritesNothing) {
         {{"--export-midi", "1:1"}, 2, "takes two arguments"},
         {{"--export-midi", "1:1", "o.mid", "--render", "1:1"}, 2, "one of --export-midi"},
         {{"--export-midi", "1:1", "o.mid", "--tempo", "0"}, 2, "--tempo takes 1 to 200"},
+        {{"--render", "1:1", "o.wav", "--tempo", "201"}, 2, "--tempo takes 1 to 200"},
         {{"--render", "1:1", "o.wav", "--loud"}, 2, "loud"},
     };
     for (const auto& c : cases) {

@@ -47,7 +47,6 @@ bool KeyInput::handleKey(QKeyEvent* ke) {
     const int code = virtualKeyFromEvent(*ke);
     if (code == 0) return false;
     const bool ours = ours_(code);
-    const int shift = static_cast<int>(ke->modifiers());
     if (ke->type() == QEvent::KeyPress) {
         if (pendingRelease_.active && pendingRelease_.code == code &&
             ke->timestamp() - pendingRelease_.timestamp <= 1) {
@@ -58,33 +57,33 @@ bool KeyInput::handleKey(QKeyEvent* ke) {
             flushPendingRelease();
         }
         if (!held_.contains(code)) held_ << code;
-        down_(code, shift);
+        down_(code);
     } else if (!ke->isAutoRepeat()) {
         flushPendingRelease();
         if (x11_) {
-            pendingRelease_ = {true, code, shift, ke->timestamp()};
+            pendingRelease_ = {true, code, ke->timestamp()};
             releaseTimer_->start();
         } else {
-            release(code, shift);
+            release(code);
         }
     }
     return ours;
 }
 
-void KeyInput::release(int code, int shift) {
+void KeyInput::release(int code) {
     held_.removeAll(code);
-    up_(code, shift);
+    up_(code);
 }
 
 void KeyInput::releaseAll() {
     flushPendingRelease();
     const QList<int> held = std::exchange(held_, {});
-    for (const int code : held) up_(code, 0);
+    for (const int code : held) up_(code);
 }
 
 void KeyInput::flushPendingRelease() {
     if (!pendingRelease_.active) return;
     pendingRelease_.active = false;
     releaseTimer_->stop();
-    release(pendingRelease_.code, pendingRelease_.shift);
+    release(pendingRelease_.code);
 }

@@ -21,7 +21,7 @@ class KeyInput : public QObject {
     Q_OBJECT
 
 public:
-    using KeyCall = std::function<void(int keyCode, int shift)>;
+    using KeyCall = std::function<void(int keyCode)>;
     KeyInput(QWidget* window, std::function<bool(int keyCode)> ours, KeyCall down, KeyCall up,
              QObject* parent = nullptr);
 
@@ -37,7 +37,7 @@ protected:
 private:
     bool handleKey(QKeyEvent* event);
     void flushPendingRelease();
-    void release(int code, int shift);
+    void release(int code);
 
     QWidget* window_;
     std::function<bool(int)> ours_;
@@ -47,7 +47,6 @@ private:
     struct PendingRelease {
         bool active = false;
         int code = 0;
-        int shift = 0;
         quint64 timestamp = 0;
     } pendingRelease_;
     QTimer* releaseTimer_;
