@@ -317,6 +317,16 @@ private:
     bool started_ = false;
 };
 
+bool privateMountsWork() {
+    static const bool works = [] {
+        QProcess p;
+        p.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation=private"),
+                                            QStringLiteral("true")});
+        return p.waitForFinished(kPatienceMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }();
+    return works;
+}
+
 class RealtimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -326,6 +336,12 @@ protected:
     // The bus and the probe on it; with `paused`, rtkit-daemon answers nothing
     // until resumed.
     void start(Bus what, Polkit polkit, User user, bool app, bool paused = false) {
+        // polkitd sees the test's rules through a mount namespace of its own,
+        // whose mounts must not reach the machine's. Where the root folder is
+        // no mount point (a chroot), none can be made private.
+        if (what == Bus::WithRealtimeKit && !privateMountsWork())
+            GTEST_SKIP() << "no private mount namespace here (unshare --mount --propagation=private fails), "
+                            "so polkitd cannot be given the test's rules without changing the machine's";
         bus.emplace(what, polkit);
         ASSERT_FALSE(HasFatalFailure());
         if (paused) bus->pauseRealtimeKit();
@@ -398,6 +414,7 @@ using RealtimeGrant = RealtimeTable<Grant>;
 TEST_P(RealtimeGrant, ThreadRunsFifoAndNothingIsSaid) {
     const Grant& g = GetParam();
     ASSERT_NO_FATAL_FAILURE(start(Bus::WithRealtimeKit, Polkit::Allows, g.user, g.app));
+    if (IsSkipped()) return;
 
     probe->send(g.command);
     const std::string answer = probe->answer();
@@ -446,6 +463,7 @@ using RealtimeRefusal = RealtimeTable<Refusal>;
 TEST_P(RealtimeRefusal, ThreadsStayOrdinaryAndOneLineSaysSo) {
     const Refusal& r = GetParam();
     ASSERT_NO_FATAL_FAILURE(start(r.bus, r.polkit, User::Nobody, false));
+    if (IsSkipped()) return;
 
     std::vector<pid_t> threads;
     for (int i = 0; i < 3; ++i) probe->send("request 10 the joystick");
@@ -476,6 +494,7 @@ INSTANTIATE_TEST_SUITE_P(Realtime, RealtimeRefusal, ::testing::ValuesIn(kRefusal
 
 TEST_F(RealtimeTest, RequestReturnsWhileRealtimeKitCannotAnswer) {
     ASSERT_NO_FATAL_FAILURE(start(Bus::WithRealtimeKit, Polkit::Allows, User::Nobody, false, true));
+    if (IsSkipped()) return;
 
     probe->send("request 10 the joystick");
     const std::string answer = probe->answer();
@@ -514,6 +533,7 @@ using RealtimeEnding = RealtimeTable<Ending>;
 TEST_P(RealtimeEnding, ProgramEndsCleanly) {
     const Ending& e = GetParam();
     ASSERT_NO_FATAL_FAILURE(start(Bus::WithRealtimeKit, Polkit::Allows, User::Nobody, e.app, true));
+    if (IsSkipped()) return;
 
     probe->send("request 10 the joystick");
     ASSERT_GT(Probe::threadOf(probe->answer()), 0);
