@@ -32,9 +32,9 @@ TrackMachine::TrackMachine(const AppState& state, MidiDrum& midi, Dialogs& dialo
       tmrPlay2_(new MyRec::TickTimer(kStartTempo, this)) {
     tmrPlay1_->setCatchUpLimit(kPlayerCatchUpLimit);
     tmrPlay2_->setCatchUpLimit(kPlayerCatchUpLimit);
-    connect(tmrRec_, &MyRec::TickTimer::timeout, this, &TrackMachine::recordClockTick);
-    connect(tmrPlay1_, &MyRec::TickTimer::timeout, this, [this] { playClockTick(1); });
-    connect(tmrPlay2_, &MyRec::TickTimer::timeout, this, [this] { playClockTick(2); });
+    connect(tmrRec_, &MyRec::TickTimer::timeout, this, &TrackMachine::tmrRec_Timer);
+    connect(tmrPlay1_, &MyRec::TickTimer::timeout, this, &TrackMachine::tmrPlay1_Timer);
+    connect(tmrPlay2_, &MyRec::TickTimer::timeout, this, &TrackMachine::tmrPlay2_Timer);
 
     // Every message sent goes into the recording while a track records. The
     // tap may outlive the tracks inside MidiDrum; it then does nothing.
@@ -276,7 +276,7 @@ void TrackMachine::stopPlaying(int track) {
     midi_.releaseAllNotes(trackChannel(track));
 }
 
-void TrackMachine::recordClockTick() {
+void TrackMachine::tmrRec_Timer() {
     journalState();  // a velocity moved meanwhile
     const bool full = engine_.recordingFull();
     if (engine_.advanceRecordClock() && !full) return;

@@ -64,9 +64,10 @@ class TrackMachine : public QObject {
     // gives its own).
     void setClock(const MyRec::MonotonicClock& clock);
 
-    // The three clocks' ticks.
-    void recordClockTick();
-    void playClockTick(int track);
+    // The three clocks' ticks: the recording clock's, and each track's player's.
+    void tmrRec_Timer();
+    void tmrPlay1_Timer() { playClockTick(1); }
+    void tmrPlay2_Timer() { playClockTick(2); }
 
     bool isPlaying(int track) const { return playing_[index(track)]; }
     bool isRecording(int track) const { return recording_[index(track)]; }
@@ -92,6 +93,7 @@ class TrackMachine : public QObject {
     void changed();
 
   private:
+    void playClockTick(int track);
     static size_t index(int track) { return track == 1 ? 0 : 1; }
     static uint8_t trackChannel(int track) { return track == 1 ? 2 : 4; }
     void setRecording(int track, bool on);
