@@ -11,16 +11,13 @@
 #include <thread>
 
 #include "base/soundtap.h"
+#include "midi/fluidsynthengine.h"
 #include "midi/midioutport.h"
 #include "midi/peaklimiter.h"
 #include "midi/pulseoutput.h"
 
-typedef struct _fluid_hashtable_t fluid_settings_t;
-typedef struct _fluid_synth_t fluid_synth_t;
-typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
-
 // The default output: an embedded General MIDI synthesizer that plays through
-// the sound server. It alone owns FluidSynth's settings, synth and driver.
+// the sound server, through its own FluidSynthEngine.
 // The sound server shows its stream as "Vemo Piano And Drum" with the icon
 // "vemo-piano".
 //
@@ -103,8 +100,7 @@ private:
     static void serverChanged(void* self, PulseOutput::Server news);
     static void wakeOutput(void* self);
     void loadFailed(uint32_t result, const QString& why);
-    void load(const QByteArray& path, const QString& shownPath, int program);  // on the loading thread
-    void keepInstrumentLoaded();
+    void load(int program);  // on the loading thread
     uint32_t openOutput();
     void closeOutput();
     std::unique_ptr<PulseOutput> startPulse(QString& why);
@@ -131,14 +127,9 @@ private:
     std::function<void()> whenLoaded_;    // called by the loading thread as it ends
     std::thread loader_;
     bool failureReported_ = false;        // the failed load was answered to an open()
-    int silentFrames_ = 0;      // the same: how long the output has been silent
-    fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
-    int soundFontFd_ = -1;  // the SoundFont, read through /proc/self/fd while the synth lives
-    struct Pinned {
-        int soundFont = -1, bank = 0, program = 0;
-    } pinned_;  // the instrument kept loaded over power OFF
-    fluid_audio_driver_t* driver_ = nullptr;    // FluidSynth's ALSA or JACK driver
+    int silentFrames_ = 0;      // touched by the audio thread only while the output runs: how long it has been silent
+    FluidSynthEngine engine_;   // loaded by the loading thread, used by everyone else once Loaded
+    bool driverRuns_ = false;   // the engine's ALSA or JACK driver plays
     std::unique_ptr<PulseOutput> pulse_;        // or the program's own PulseAudio stream
     std::unique_ptr<PulseOutput> warmPulse_;    // the stream the load made ready, until the first open
     std::shared_ptr<SoundTap> tap_;             // what the output renders, for the wave recorder

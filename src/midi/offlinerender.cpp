@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
+#include "midi/fluidsynthengine.h"
 #include "midi/fluidsynthport.h"
-#include "midi/fluidsynthsetup.h"
 #include "midi/peaklimiter.h"
 
 namespace {
@@ -49,22 +48,16 @@ RenderResult renderOffline(const std::vector<TimedMessage>& messages, int64_t en
                             ? std::clamp(settings.gain, 0.0, FluidSynthPort::kMaxGain)
                             : FluidSynthPort::kDefaultGain;
     const QString soundFont =
-        settings.soundFont.isEmpty() ? FluidSynthPort::systemSoundFont() : settings.soundFont;
+        settings.soundFont.isEmpty() ? FluidSynthEngine::systemSoundFont() : settings.soundFont;
+    FluidSynthEngine synth({gain, rate, 512, 4, FluidSynthEngine::Use::Offline});
+    QString why;
+    // No SoundFont at all fails before any progress is told.
     if (soundFont.isEmpty()) {
-        return fail(
-            QStringLiteral("no General MIDI SoundFont in /usr/share/sounds/sf2 (install fluid-soundfont-gm, "
-                           "or name one under SoundFont in the MIDI OUT section of Vemo.cfg)"));
+        synth.openSoundFont(soundFont, &why);
+        return fail(why);
     }
     if (progress && !progress(0.0)) return cancelled();
-
-    SynthChoices choices{gain, rate};
-    // FluidSynth renders the voices on every core (at normal priority), and
-    // the sound comes out the same, sample for sample: as fast on a quiet
-    // machine, 1.2 times as fast on a busy one (bench/midi/bench_render).
-    choices.cpuCores = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
-    FluidSynthOffline synth(choices);
-    QString why;
-    if (!synth.load(soundFont, &why)) return fail(why);
+    if (!synth.loadSoundFont(soundFont, &why)) return fail(why);
 
     // Each message's frame: its millisecond at the rate, rounded. FluidSynth
     // starts what it is sent with the next 64 frames it renders, so a message

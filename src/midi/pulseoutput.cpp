@@ -66,12 +66,11 @@ PulseOutput::PulseOutput(RenderFunction render, QuietFunction quiet, ServerFunct
 }
 
 PulseOutput::~PulseOutput() {
-    if (loop_) pa_threaded_mainloop_stop(loop_);
+    connection_.stopLoop();
     // The loop's thread has ended: nothing runs the callbacks any more.
     dropConnection();
-    if (wakeEvent_) pa_threaded_mainloop_get_api(loop_)->io_free(wakeEvent_);
-    if (retryEvent_) pa_threaded_mainloop_get_api(loop_)->time_free(retryEvent_);
-    if (loop_) pa_threaded_mainloop_free(loop_);
+    if (wakeEvent_) pa_threaded_mainloop_get_api(connection_.loop())->io_free(wakeEvent_);
+    if (retryEvent_) pa_threaded_mainloop_get_api(connection_.loop())->time_free(retryEvent_);
     if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
@@ -86,53 +85,40 @@ void PulseOutput::dropConnection() {
         pa_stream_unref(stream_);
         stream_ = nullptr;
     }
-    if (context_) {
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
-        context_ = nullptr;
+    connection_.drop();
+}
+
+void PulseOutput::describeTheProgram() {
+    const char* const props[][2] = {
+        {"PULSE_PROP_OVERRIDE_application.icon_name", "vemo-piano"},
+        {"PULSE_PROP_media.role", "music"},
+    };
+    for (const auto& p : props) {
+        if (!qEnvironmentVariableIsSet(p[0])) qputenv(p[0], p[1]);
     }
 }
 
 bool PulseOutput::start(QString& why) {
+    describeTheProgram();
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    loop_ = pa_threaded_mainloop_new();
-    if (wakeFd_ < 0 || !loop_) {
-        why = wakeFd_ < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("out of memory");
+    if (wakeFd_ < 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Vemo Piano And Drum");
-    if (!context_) {
-        why = QStringLiteral("out of memory");
-        return false;
-    }
-    pa_context_set_state_callback(context_, &PulseOutput::contextState, this);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
-        pa_threaded_mainloop_start(loop_) < 0) {
-        why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
-        return false;
-    }
-    pa_threaded_mainloop_lock(loop_);
-    const bool ok = connect(why);
-    pa_threaded_mainloop_unlock(loop_);
+    if (!connection_.startLoop(&why)) return false;
+    connection_.lock();
+    const bool ok = connection_.connect(true, &PulseOutput::contextState, this, &why) && connect(why);
+    connection_.unlock();
     return ok;
 }
 
 // With the loop locked.
 bool PulseOutput::connect(QString& why) {
-    for (;;) {
-        const pa_context_state_t state = pa_context_get_state(context_);
-        if (state == PA_CONTEXT_READY) break;
-        if (!PA_CONTEXT_IS_GOOD(state)) {
-            why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
-            return false;
-        }
-        pa_threaded_mainloop_wait(loop_);
-    }
-    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    if (!connection_.waitReady(&why)) return false;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(connection_.loop());
     wakeEvent_ = api->io_new(api, wakeFd_, PA_IO_EVENT_INPUT, &PulseOutputWake::woken, this);
     if (!wakeEvent_ || !makeStream()) {
-        why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
+        why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(connection_.context())));
         return false;
     }
     for (;;) {
@@ -142,10 +128,10 @@ bool PulseOutput::connect(QString& why) {
             return true;
         }
         if (!PA_STREAM_IS_GOOD(state)) {
-            why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(context_)));
+            why = QString::fromLocal8Bit(pa_strerror(pa_context_errno(connection_.context())));
             return false;
         }
-        pa_threaded_mainloop_wait(loop_);
+        pa_threaded_mainloop_wait(connection_.loop());
     }
 }
 
@@ -155,7 +141,7 @@ bool PulseOutput::connect(QString& why) {
 // plays as soon as it is ready, as after power ON.
 bool PulseOutput::makeStream() {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 2};
-    stream_ = pa_stream_new(context_, "Vemo Piano And Drum", &spec, nullptr);
+    stream_ = pa_stream_new(connection_.context(), "Vemo Piano And Drum", &spec, nullptr);
     if (!stream_) return false;
     pa_stream_set_state_callback(stream_, &PulseOutput::streamState, this);
     pa_stream_set_write_callback(stream_, &PulseOutput::writable, this);
@@ -181,7 +167,7 @@ void PulseOutput::setBuffer(Buffer b) {
 }
 
 void PulseOutput::resume() {
-    pa_threaded_mainloop_lock(loop_);
+    connection_.lock();
     // While the server is away, the stream that comes back plays; the owner
     // hears again that it is away.
     playing_ = true;
@@ -194,11 +180,11 @@ void PulseOutput::resume() {
         done(pa_stream_flush(stream_, nullptr, nullptr));
         done(pa_stream_cork(stream_, 0, nullptr, nullptr));
     }
-    pa_threaded_mainloop_unlock(loop_);
+    connection_.unlock();
 }
 
 void PulseOutput::suspend() {
-    pa_threaded_mainloop_lock(loop_);
+    connection_.lock();
     playing_ = false;
     resting_.store(false, std::memory_order_seq_cst);
     // Silent at once: the flush drops what the stream and the sink hold,
@@ -207,7 +193,7 @@ void PulseOutput::suspend() {
         done(pa_stream_flush(stream_, nullptr, nullptr));
         done(pa_stream_cork(stream_, 1, nullptr, nullptr));
     }
-    pa_threaded_mainloop_unlock(loop_);
+    connection_.unlock();
 }
 
 void PulseOutput::excuseStall() noexcept {
@@ -323,7 +309,6 @@ void PulseOutput::contextState(pa_context* c, void* self) {
             out->serverGone(pa_context_errno(c));
         }
     }
-    pa_threaded_mainloop_signal(out->loop_, 0);
 }
 
 void PulseOutput::streamState(pa_stream* s, void* self) {
@@ -331,12 +316,12 @@ void PulseOutput::streamState(pa_stream* s, void* self) {
     const pa_stream_state_t state = pa_stream_get_state(s);
     if (out->established_) {
         if (!PA_STREAM_IS_GOOD(state)) {
-            out->serverGone(pa_context_errno(out->context_));
+            out->serverGone(pa_context_errno(out->connection_.context()));
         } else if (state == PA_STREAM_READY && out->away()) {
             out->cameBack();
         }
     }
-    pa_threaded_mainloop_signal(out->loop_, 0);
+    pa_threaded_mainloop_signal(out->connection_.loop(), 0);
 }
 
 // The loop's thread: the server went away or dropped the stream, or a try to
@@ -359,7 +344,7 @@ void PulseOutput::serverGone(int error) {
 void PulseOutput::retryLater() {
     timeval at{};
     pa_timeval_add(pa_gettimeofday(&at), pa_usec_t{kRetryMs} * PA_USEC_PER_MSEC);
-    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(connection_.loop());
     if (retryEvent_) {
         api->time_restart(retryEvent_, &at);
     } else {
@@ -379,7 +364,7 @@ void PulseOutput::tryAgain() {
     if (!away()) return;
     const int64_t now = SoundTap::nowNs();
     constexpr int64_t kAttemptNs = 4LL * kRetryMs * 1000000;
-    const bool underWay = context_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) &&
+    const bool underWay = connection_.good() &&
                           (!stream_ || PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)));
     if (underWay && now - attemptNs_ < kAttemptNs) {
         retryLater();
@@ -391,12 +376,8 @@ void PulseOutput::tryAgain() {
     }
     dropConnection();
     attemptNs_ = now;
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Vemo Piano And Drum");
-    if (context_) {
-        pa_context_set_state_callback(context_, &PulseOutput::contextState, this);
-        // The server comes back by itself: none is started here.
-        pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
-    }
+    // The server comes back by itself: none is started here.
+    connection_.connect(false, &PulseOutput::contextState, this);
     retryLater();
 }
 
@@ -407,7 +388,7 @@ void PulseOutput::tryAgain() {
 void PulseOutput::cameBack() {
     away_.store(false, std::memory_order_release);
     if (retryEvent_) {
-        pa_threaded_mainloop_get_api(loop_)->time_free(retryEvent_);
+        pa_threaded_mainloop_get_api(connection_.loop())->time_free(retryEvent_);
         retryEvent_ = nullptr;
     }
     std::fprintf(stderr, "vemo-piano: the sound server is back after %.1f s; the sound plays again\n",
@@ -431,7 +412,7 @@ void PulseOutput::giveUp() {
     lost_.store(true, std::memory_order_release);
     dropConnection();
     if (retryEvent_) {
-        pa_threaded_mainloop_get_api(loop_)->time_free(retryEvent_);
+        pa_threaded_mainloop_get_api(connection_.loop())->time_free(retryEvent_);
         retryEvent_ = nullptr;
     }
     std::fprintf(stderr, "vemo-piano: the sound server stayed away for %.1f s; the sound output gives up\n",

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-struct pa_threaded_mainloop;
+#include "base/pulseconnection.h"
+
 struct pa_context;
 struct pa_stream;
 struct pa_io_event;
@@ -76,6 +77,12 @@ public:
     PulseOutput(const PulseOutput&) = delete;
     PulseOutput& operator=(const PulseOutput&) = delete;
 
+    // The sound server shows the program's icon beside the stream and files
+    // it as music: set in the environment, where the client library reads
+    // it, unless the user set it. start() does it too; the owner calls it
+    // ahead, on its own thread, before any other thread may read the
+    // environment.
+    static void describeTheProgram();
     // Connects to the server and makes the stream, corked; on failure says
     // why in `why`.
     bool start(QString& why);
@@ -147,8 +154,7 @@ private:
     std::atomic<int64_t> excusedUntilNs_{0};  // on SoundTap::nowNs()
     int wakeFd_ = -1;
     pa_io_event* wakeEvent_ = nullptr;
-    pa_threaded_mainloop* loop_ = nullptr;
-    pa_context* context_ = nullptr;
+    PulseConnection connection_;
     pa_stream* stream_ = nullptr;
     // Connecting again, on the loop's thread under its lock.
     const int64_t awayLimitNs_;

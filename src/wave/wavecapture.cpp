@@ -45,59 +45,22 @@ uint32_t SdlAudio::openDefaultDevice(const WaveFormat& format, bool capture) {
 
 // ---- the sound server's own client --------------------------------------------
 
-PulseClient::~PulseClient() { close(); }
-
-void PulseClient::close() {
-    if (!loop_) return;
-    pa_threaded_mainloop_stop(loop_);
-    // The loop's thread has ended: nothing runs the callbacks any more.
-    if (context_) {
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
-    }
-    pa_threaded_mainloop_free(loop_);
-    loop_ = nullptr;
-    context_ = nullptr;
-}
-
-void PulseClient::changed(pa_context*, void* self) {
-    pa_threaded_mainloop_signal(static_cast<PulseClient*>(self)->loop_, 0);
-}
-
 void PulseClient::connectSoon() {
-    if (loop_) {
-        pa_threaded_mainloop_lock(loop_);
-        const bool good = PA_CONTEXT_IS_GOOD(pa_context_get_state(context_));
-        pa_threaded_mainloop_unlock(loop_);
-        if (good) return;
-        close();  // the server went away or never answered: try afresh
-    }
-    loop_ = pa_threaded_mainloop_new();
-    if (!loop_) return;
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Vemo Piano And Drum");
-    if (!context_ || pa_threaded_mainloop_start(loop_) < 0) {
-        close();
-        return;
-    }
-    pa_threaded_mainloop_lock(loop_);
-    pa_context_set_state_callback(context_, &PulseClient::changed, this);
-    // Never start a server of its own: where none runs, SDL takes over.
-    pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
-    pa_threaded_mainloop_unlock(loop_);
+    if (!connection_.startLoop()) return;
+    connection_.lock();
+    // The server went away or never answered: try afresh. Never start a
+    // server of its own: where none runs, SDL takes over.
+    if (!connection_.good()) connection_.connect(false);
+    connection_.unlock();
 }
 
 bool PulseClient::ready() {
     connectSoon();
-    if (!loop_) return false;
-    pa_threaded_mainloop_lock(loop_);
-    pa_context_state_t st = pa_context_get_state(context_);
-    while (PA_CONTEXT_IS_GOOD(st) && st != PA_CONTEXT_READY) {
-        pa_threaded_mainloop_wait(loop_);
-        st = pa_context_get_state(context_);
-    }
-    pa_threaded_mainloop_unlock(loop_);
-    return st == PA_CONTEXT_READY;
+    if (!connection_.loop()) return false;
+    connection_.lock();
+    const bool ok = connection_.waitReady();
+    connection_.unlock();
+    return ok;
 }
 
 bool PulseClient::sourceExists(const QString& name) {
@@ -105,11 +68,11 @@ bool PulseClient::sourceExists(const QString& name) {
     struct Answer {
         pa_threaded_mainloop* loop;
         bool found = false;
-    } answer{loop_};
+    } answer{connection_.loop()};
     const QByteArray wanted = name.toUtf8();
-    pa_threaded_mainloop_lock(loop_);
+    connection_.lock();
     pa_operation* op = pa_context_get_source_info_by_name(
-        context_, wanted.constData(),
+        connection_.context(), wanted.constData(),
         [](pa_context*, const pa_source_info* info, int eol, void* data) {
             auto* a = static_cast<Answer*>(data);
             if (eol == 0 && info) a->found = true;
@@ -118,10 +81,10 @@ bool PulseClient::sourceExists(const QString& name) {
         &answer);
     if (op) {
         // Ends when the answer is complete, or with the connection.
-        while (pa_operation_get_state(op) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop_);
+        while (pa_operation_get_state(op) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(connection_.loop());
         pa_operation_unref(op);
     }
-    pa_threaded_mainloop_unlock(loop_);
+    connection_.unlock();
     return answer.found;
 }
 

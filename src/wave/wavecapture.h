@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/pulseconnection.h"
+
 class SoundTap;
 
 struct WaveFormat {
@@ -39,16 +41,12 @@ private:
     bool up_ = false;
 };
 
-struct pa_threaded_mainloop;
-struct pa_context;
-
 // One connection to the sound server (PulseAudio, or PipeWire's pulse
 // server), kept for the recordings of its owner so that a take starts without
 // the round trips of connecting. Reconnects when the server went away.
 class PulseClient {
 public:
     PulseClient() = default;
-    ~PulseClient();
     PulseClient(const PulseClient&) = delete;
     PulseClient& operator=(const PulseClient&) = delete;
     // Starts connecting in the background, unless connected or connecting.
@@ -59,15 +57,11 @@ public:
     // The server has a recording source of this name ("@DEFAULT_MONITOR@",
     // the default output's monitor, included). Connected, or false.
     bool sourceExists(const QString& name);
-    pa_threaded_mainloop* loop() const { return loop_; }
-    pa_context* context() const { return context_; }
+    pa_threaded_mainloop* loop() const { return connection_.loop(); }
+    pa_context* context() const { return connection_.context(); }
 
 private:
-    static void changed(pa_context* c, void* self);
-    void close();
-
-    pa_threaded_mainloop* loop_ = nullptr;
-    pa_context* context_ = nullptr;
+    PulseConnection connection_;
 };
 
 // Where a recording's samples come from: 16-bit frames of a recording source

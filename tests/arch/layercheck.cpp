@@ -108,8 +108,9 @@ const Layout& targetLayout() {
              "FluidSynth belongs to the FluidSynth port"},
             {everywhere, {Kind::Library, "RtMidi", ""}, R"(midi/(rtmidi|midiin|midiports)[^/]*)",
              "RtMidi belongs to the external ports, in and out"},
-            {everywhere, {Kind::Library, "libpulse", ""}, R"((midi|wave)/[^/]*)",
-             "the sound server belongs to the synthesizer's output and the wave device"},
+            {everywhere, {Kind::Library, "libpulse", ""}, R"((midi|wave)/[^/]*|base/pulseconnection\.[^/]*)",
+             "the sound server belongs to the synthesizer's output and the wave device, and to the one place that "
+             "connects to it"},
             {everywhere, {Kind::Library, "libsndfile", ""}, R"(wave/[^/]*)",
              "WAVE files belong to the wave device"},
             {everywhere, {Kind::Library, "D-Bus", ""}, R"(base/realtime\.[^/]*)",
