@@ -491,7 +491,10 @@ void Session::setDrumPads(const DrumPadTable& pads) {
     fillDrumCaptions();
 }
 
-void Session::restoreDefaultDrumPads() { buildDrumPads(drumPads_); }
+void Session::restoreDefaultDrumPads() {
+    buildDrumPads(drumPads_);
+    joy_.updateStrikes();
+}
 
 void Session::testDrumSound(int sound) {
     if (sound < 0 || sound >= kDrumSoundCount) return;

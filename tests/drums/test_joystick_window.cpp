@@ -113,6 +113,20 @@ TEST_F(JoystickWindow, AStrikePlaysThePadsSoundAtTheDrumVolumeSetLast) {
     ASSERT_TRUE(padShows(4, kStruck));
     QTest::qWait(30);
     EXPECT_EQ(takeSent(), std::vector<MidiShortMessage>{noteOn(9, 38, 101)});
+
+    // The drum key window's Default gives the pads their first sounds at
+    // once: the stick plays them as the keys do.
+    ASSERT_TRUE(stick.setButton(1, false));
+    ASSERT_TRUE(padShows(4, kIdle));
+    window->session().restoreDefaultDrumPads();
+    DrumPadTable defaults;
+    buildDrumPads(defaults);
+    ASSERT_NE(defaults[4].soundIndex, 3);
+    takeSent();
+    ASSERT_TRUE(stick.setButton(1, true));
+    ASSERT_TRUE(padShows(4, kStruck));
+    QTest::qWait(30);
+    EXPECT_EQ(takeSent(), std::vector<MidiShortMessage>{noteOn(9, kFirstDrumNote + defaults[4].soundIndex, 101)});
 }
 
 // A recording made with joystick strikes holds each strike once, in the order
