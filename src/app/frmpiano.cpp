@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 
 #include "app/about/frmabout.h"
 #include "app/about/frminfo.h"
@@ -39,6 +40,9 @@ constexpr uint32_t kBlackKey = 0x000000;
 constexpr uint32_t kGreyKey = 0x909090;
 constexpr uint32_t kPowerOff = 0x0000FF;
 constexpr uint32_t kPowerOn = 0x00FF00;
+constexpr uint32_t kPowerBlink = 0x00FFFF;  // yellow, between the red of OFF
+constexpr int kBlinkMs = 150;
+const char* const kPowerHint = "Switch the power ON to play";
 constexpr uint32_t kPadIdle = 0xC0FFFF;
 constexpr uint32_t kPadStruck = 0xFF0000;
 
@@ -270,6 +274,23 @@ void frmpiano::connectSession() {
         if (!on) glide_->setCurrent(nullptr);
     });
     connect(s, &Session::powerPendingChanged, this, [this] { drawPower(); });
+    connect(s, &Session::powerNeeded, this, &frmpiano::showPowerNeeded);
+    powerBlink_ = new QTimer(this);
+    powerBlink_->setInterval(kBlinkMs);
+    connect(powerBlink_, &QTimer::timeout, this, [this] {
+        if (++blinkStep_ >= 4 || session_->powerOn() || session_->powerPending()) {
+            powerBlink_->stop();
+            drawPower();
+            // After the blink, when the key or button that asked has come up
+            // (any key or click hides a tooltip).
+            if (!session_->powerOn() && !session_->powerPending()) {
+                QToolTip::showText(chkStatus->mapToGlobal(QPoint(chkStatus->width() / 2, chkStatus->height())),
+                                   chkStatus->toolTip(), chkStatus);
+            }
+            return;
+        }
+        setBackColor(chkStatus, blinkStep_ % 2 == 0 ? kPowerBlink : kPowerOff);
+    });
     connect(s, &Session::keyLit, this, &frmpiano::SetActiveCmdBackColor);
     connect(s, &Session::padLit, this, &frmpiano::setPadColor);
     connect(s, &Session::octaveChanged, this, [this](int octave) { optOktave[octave + 2]->setChecked(true); });
@@ -294,6 +315,13 @@ void frmpiano::Form_Load() {
     autoPlayer->resetMelodySelectors();
 
     setWindowTitle(QStringLiteral("Vemo Piano And Drum  Ver. %1.%2").arg(kVersionMajor).arg(kVersionMinor));
+    // Asked for in the settings: the switch is clicked for the user once the
+    // window runs, so that a box it may bring shows over the window.
+    if (session_->powerOnAtStart()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!session_->unloaded() && !chkStatus->isChecked()) chkStatus->setChecked(true);
+        });
+    }
 }
 
 void frmpiano::FillDrumCaption() { session_->fillDrumCaptions(); }
@@ -310,12 +338,24 @@ void frmpiano::drawPower() {
     const bool pending = session_->powerPending();
     toolkit::setCheckedQuietly(chkStatus, on || pending);
     chkStatus->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    setBackColor(chkStatus, on ? kPowerOn : kPowerOff);
+    const bool blinking = powerBlink_ && powerBlink_->isActive() && !on && !pending;
+    if (powerBlink_ && !blinking) powerBlink_->stop();
+    if (!blinking) setBackColor(chkStatus, on ? kPowerOn : kPowerOff);
+    chkStatus->setToolTip(on || pending ? QString() : QString::fromLatin1(kPowerHint));
     if (pending) {
         chkStatus->setCursor(Qt::BusyCursor);
     } else {
         chkStatus->unsetCursor();
     }
+}
+
+// A key, a pad or the mouse played with the power OFF: the switch blinks
+// twice, then its tooltip says what to do.
+void frmpiano::showPowerNeeded() {
+    if (powerBlink_->isActive()) return;
+    blinkStep_ = 0;
+    setBackColor(chkStatus, kPowerBlink);
+    powerBlink_->start();
 }
 
 void frmpiano::chkStatus_Click() {
@@ -550,7 +590,7 @@ void frmpiano::mnuPopup_Click(int index) {
             (new frmInfo(this))->show();
             break;
         case 3:
-            (new frmAbout(this, paths()))->show();
+            (new frmAbout(this, paths(), dialogs_))->show();
             break;
         default:
             break;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QWidget>
+
+class QTimer;
 #include <array>
 #include <memory>
 #include <vector>
@@ -144,6 +146,7 @@ private:
     int drumPadIndex(const QObject* w) const;
     void setPadColor(int index, bool struck);
     void drawPower();
+    void showPowerNeeded();
     void drawKeyLetters(bool on);
     void drawDrumCaptions();
     void runShortcut(ShortcutAction action);
@@ -154,4 +157,7 @@ private:
     Dialogs& dialogs_;
     KeyInput* keyInput_ = nullptr;
     Glide* glide_ = nullptr;
+    // The switch's blink when something is played with the power OFF.
+    QTimer* powerBlink_ = nullptr;
+    int blinkStep_ = 0;
 };

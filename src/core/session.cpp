@@ -49,6 +49,7 @@ void Session::load() {
     outChoice_ = choice;
     midiInChoice_ = loadMidiInPort(paths_);
     waveSource_ = loadWaveSource(paths_);
+    powerOnAtStart_ = loadPowerOnAtStart(paths_);
     midiIn_.setDrumVolume(state_.drumVelocity);
     if (!choice.isDefault()) {
         port_ = makePort_(choice);
@@ -146,7 +147,12 @@ void Session::endPowerPending() {
 // A key played while the switch waits for the synthesizer: kept for the
 // moment the power comes ON (a few hundred at most; a cancelled ON drops them).
 void Session::keptUntilPowerOn(bool down, int keyCode) {
-    if (powerPending_ && keysWhilePending_.size() < 512) keysWhilePending_.push_back({down, keyCode});
+    if (powerPending_) {
+        if (keysWhilePending_.size() < 512) keysWhilePending_.push_back({down, keyCode});
+        return;
+    }
+    if (down && (pianoKeyForCode(keyTable_, keyCode) >= 0 || drumPadForKey(drumPads_, keyCode) >= 0))
+        emit powerNeeded();
 }
 
 void Session::powerClicked() {
@@ -374,7 +380,10 @@ void Session::shortcutKey(int keyCode) {
 // ---- the mouse ----
 
 bool Session::mouseKeyDown(int index) {
-    if (!state_.powerOn) return false;
+    if (!state_.powerOn) {
+        if (!powerPending_) emit powerNeeded();
+        return false;
+    }
     state_.glideActive = true;
     setKeyLit(index, true);
     startPianoNote(index, mouseNotes_);
@@ -389,7 +398,10 @@ void Session::mouseKeyUp(int index) {
 }
 
 bool Session::mousePadDown(int index) {
-    if (!state_.powerOn) return false;
+    if (!state_.powerOn) {
+        if (!powerPending_) emit powerNeeded();
+        return false;
+    }
     state_.glideActive = true;
     state_.drumMouseHeld = true;
     strikePad(index);

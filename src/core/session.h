@@ -136,6 +136,8 @@ public:
     void fillDrumCaptions();
     // The default sounds at once, as "&Default" gives them; captions and file stay.
     void restoreDefaultDrumPads();
+    // The settings ask for the power to be switched ON as the program starts.
+    bool powerOnAtStart() const { return powerOnAtStart_; }
     // A "Sound Test": the sound at the drum volume.
     void testDrumSound(int sound);
     DrumPadTable& drumPads() { return drumPads_; }
@@ -168,6 +170,9 @@ signals:
     void showKeyLettersChanged(bool on);
     // A shortcut whose work lies with a window (About, the instrument chooser).
     void shortcut(ShortcutAction action);
+    // A piano key or a pad was played while the power is OFF (and not on its
+    // way ON): nothing sounds until the switch is found.
+    void powerNeeded();
 
 private:
     void startPianoNote(int index, SoundingNotes& source);
@@ -229,4 +234,5 @@ private:
     QTimer* outputWatch_ = nullptr;
     // Its threads send to the port through midi_: it goes first.
     MidiInput midiIn_;
+    bool powerOnAtStart_ = false;
 };

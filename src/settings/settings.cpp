@@ -21,6 +21,7 @@ const QString kVolumeDrum = QStringLiteral("Volume Drum");
 const QString kLihatKeysPiano = QStringLiteral("Lihat Keys Piano");
 const QString kReverb = QStringLiteral("Reverb");
 const QString kOktave = QStringLiteral("Oktave");
+const QString kPowerOnAtStart = QStringLiteral("Power On At Start");
 const QString kKeyType = QStringLiteral("Key Type");
 const QString kPort = QStringLiteral("Port");
 const QString kSoundFont = QStringLiteral("SoundFont");
@@ -145,6 +146,11 @@ bool saveSettings(const AppPaths& paths, const AppState& state, const DrumPadTab
 QString loadMidiInPort(const AppPaths& paths) {
     const SecureFile file(paths.settingsFile());
     return file.readString(kMidiInSection, kPort, QString()).trimmed();
+}
+
+bool loadPowerOnAtStart(const AppPaths& paths) {
+    const SecureFile file(paths.settingsFile());
+    return readFlag(file, kPowerOnAtStart, 0) != 0;
 }
 
 WaveSource loadWaveSource(const AppPaths& paths) {

@@ -33,6 +33,10 @@ MidiOutChoice loadSettings(const AppPaths& paths, const InstrumentCatalogue& cat
 // are dropped; a missing file or key gives "".
 QString loadMidiInPort(const AppPaths& paths);
 
+// "Power On At Start" of the main section: 1 starts the program with the
+// power ON; missing, 0 or anything else, OFF. The program only reads it.
+bool loadPowerOnAtStart(const AppPaths& paths);
+
 // The "Source" of the "WAVE" section: "program" (also when missing or
 // empty), "input" or the name of a recording source (WaveSource::fromText).
 WaveSource loadWaveSource(const AppPaths& paths);

@@ -18,6 +18,7 @@
 #include "app/about/frmabout.h"
 #include "app/about/resourcetext.h"
 #include "app/toolkit/toolkit.h"
+#include "support/scripteddialogs.h"
 #include "support/testfolders.h"
 
 namespace {
@@ -47,7 +48,7 @@ protected:
     }
 
     frmAbout* open(const AppPaths& paths) {
-        about = new frmAbout(&mainWindow, paths);
+        about = new frmAbout(&mainWindow, paths, dialogs);
         about->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(about));
         return about;
@@ -79,6 +80,7 @@ protected:
     }
 
     TestFolders folders;
+    ScriptedDialogs dialogs;
     UrlCatcher desktop;
     QWidget mainWindow;
     QPointer<frmAbout> about;
@@ -247,6 +249,34 @@ TEST_F(AboutWindow, ReadMeWithoutAPrivateTemporaryFolderStillOpensThePage) {
     EXPECT_FALSE(QFile::exists(QStringLiteral("/readme.txt")));
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened[0].scheme(), QStringLiteral("file"));
+}
+
+// With nothing on the desktop to open a page (no browser), a box names the
+// ReadMe page's path or the link's address, so it can be opened by hand.
+TEST_F(AboutWindow, APageNothingOpensIsNamedInABox) {
+    for (const QString& scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
+    const struct {
+        const char* control;
+        QString named;
+        bool closes;
+    } cases[] = {
+        {"Label2", folders.paths().readmePage, true},
+        {"Label1", QString(), false},  // the web page: its address, as the label shows it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        dialogs.shown.clear();
+        open();
+        const QString named = c.named.isEmpty() ? control(c.control)->text() : c.named;
+        click(control(c.control));
+        settle();
+        ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(dialogs.texts()[0].endsWith(QStringLiteral("\n") + named))
+            << dialogs.texts()[0].toStdString() << " names not " << named.toStdString();
+        EXPECT_EQ(about.isNull(), c.closes);
+        delete about.data();
+        settle();
+    }
 }
 
 TEST_F(AboutWindow, EveryWayOfClosingBringsTheMainWindowBack) {

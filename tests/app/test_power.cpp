@@ -3,6 +3,10 @@
 // here finishes its load when the test says so, from a thread of its own as
 // the real one does: the real load is too quick to be caught at every step.
 #include <QApplication>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QToolTip>
+#include <functional>
 
 #include "app/toolkit/toolkit.h"
 #include "app/windows/waverecorder.h"
@@ -125,6 +129,92 @@ TEST_F(PowerWhileLoading, ExitBeforeTheLoadEndsEndsTheProgram) {
     EXPECT_EQ(loading->opens, 0) << "nothing opens after exit";
     EXPECT_TRUE(dialogs.shown.empty());
     window.reset();
+}
+
+// Played with the power OFF, a piano key or a pad (by its key or the mouse)
+// sounds nothing: the switch blinks twice and its tooltip says what to do.
+// Other keys, and anything played once the power is ON, leave it alone.
+class PowerOffHint : public MainWindowFixture {
+protected:
+    void SetUp() override { start(); }
+    // The switch's colours from now until it has shown red for half a second.
+    std::vector<uint32_t> switchColours() {
+        std::vector<uint32_t> seen{toolkit::backColor(window->chkStatus)};
+        QElapsedTimer sinceChange;
+        sinceChange.start();
+        while (sinceChange.elapsed() < 500) {
+            QTest::qWait(5);
+            const uint32_t now = toolkit::backColor(window->chkStatus);
+            if (now != seen.back()) {
+                seen.push_back(now);
+                sinceChange.restart();
+            }
+        }
+        return seen;
+    }
+    static constexpr uint32_t kRed = 0x0000FF, kYellow = 0x00FFFF, kGreen = 0x00FF00;
+};
+
+TEST_F(PowerOffHint, APianoKeyOrAPadPlayedWithThePowerOffMakesTheSwitchBlinkTwiceAndSaySo) {
+    struct Case {
+        const char* what;
+        std::function<void(frmpiano&)> play;
+        bool hint;
+    };
+    const Case cases[] = {
+        {"the key Q", [](frmpiano& w) { QTest::keyClick(&w, Qt::Key_Q); }, true},
+        {"the pad key Insert", [](frmpiano& w) { QTest::keyClick(&w, Qt::Key_Insert); }, true},
+        {"a click on a piano key", [](frmpiano& w) { QTest::mouseClick(w.Command1[12], Qt::LeftButton); }, true},
+        {"a click on a pad", [](frmpiano& w) { QTest::mouseClick(w.cmdDrum[3], Qt::LeftButton); }, true},
+        {"Escape, which plays nothing", [](frmpiano& w) { QTest::keyClick(&w, Qt::Key_Escape); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        c.play(*window);
+        const std::vector<uint32_t> colours = switchColours();
+        if (c.hint) {
+            EXPECT_EQ(colours, (std::vector<uint32_t>{kYellow, kRed, kYellow, kRed}));
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), QStringLiteral("Switch the power ON to play"));
+        } else {
+            EXPECT_EQ(colours, std::vector<uint32_t>{kRed});
+            EXPECT_FALSE(QToolTip::isVisible());
+        }
+        EXPECT_FALSE(window->state().powerOn);
+        EXPECT_EQ(port->sent, std::vector<MidiShortMessage>{}) << "nothing sounds";
+        EXPECT_TRUE(dialogs.shown.empty());
+    }
+
+    // ON, the same key plays and the switch stays green, with no tooltip of its own.
+    powerOn();
+    QToolTip::hideText();
+    QTest::keyClick(window.get(), Qt::Key_Q);
+    EXPECT_EQ(switchColours(), std::vector<uint32_t>{kGreen});
+    EXPECT_TRUE(window->chkStatus->toolTip().isEmpty());
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+// "Power On At Start=1" in the main section starts the program with the
+// power ON, as a click on the switch would; the line stays in the file.
+TEST_F(MainWindowFixture, PowerOnAtStartSwitchesThePowerOnOnceTheWindowRuns) {
+    const QString cfg = folders.paths().settingsFile();
+    const QByteArray written = "[SETINGAN UTAMA]\r\nPower On At Start=1\r\n";
+    {
+        QFile f(cfg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(written);
+    }
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->state().powerOn; }, 5000));
+    EXPECT_EQ(window->chkStatus->text(), QStringLiteral("ON"));
+    EXPECT_TRUE(window->chkStatus->isChecked());
+    EXPECT_EQ(port->sent, std::vector<MidiShortMessage>{0x000000C0u}) << "the program change of power ON";
+    window->close();
+    QFile f(cfg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Power On At Start=1")) << "kept as the user wrote it";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/about/resourcetext.h"
 #include "app/toolkit/toolkit.h"
 #include "base/atomicfile.h"
+#include "base/dialogs.h"
 
 #ifndef VEMO_VERSION_MAJOR
 #define VEMO_VERSION_MAJOR 1
@@ -112,10 +113,11 @@ QString frmAbout::versionText() {
     return QStringLiteral("Version %1.%2").arg(VEMO_VERSION_MAJOR).arg(VEMO_VERSION_MINOR);
 }
 
-frmAbout::frmAbout(QWidget* mainWindow, const AppPaths& paths)
+frmAbout::frmAbout(QWidget* mainWindow, const AppPaths& paths, Dialogs& dialogs)
     : toolkit::ChildWindow(mainWindow, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      paths_(paths) {
+      paths_(paths),
+      dialogs_(dialogs) {
     setWindowTitle(QStringLiteral("About Me"));
     setFixedSize(toolkit::px(7980), toolkit::px(7560));
     QFont base = font();
@@ -277,7 +279,10 @@ void frmAbout::Command2_Click() {
 
 
 void frmAbout::openTarget(const QUrl& target) {
-    QDesktopServices::openUrl(target);
+    if (QDesktopServices::openUrl(target)) return;
+    const QString where = target.isLocalFile() ? target.toLocalFile() : target.toString();
+    dialogs_.messageBox(QStringLiteral("No program on this desktop could open the page. It is at:\n%1").arg(where),
+                        MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {

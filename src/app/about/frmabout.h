@@ -12,6 +12,7 @@
 
 class QFrame;
 class QLabel;
+class Dialogs;
 class QPushButton;
 class QToolButton;
 
@@ -21,11 +22,12 @@ class QToolButton;
 // Create it with new and show() it; it stays on top of the other windows,
 // disables the main window while it is shown, enables and raises it again
 // however it closes, and deletes itself when closed. Links open through
-// QDesktopServices, whose answer is not used.
+// QDesktopServices; one that nothing on the desktop opens gets a box that
+// names the page, so the user can open it by hand.
 class frmAbout : public toolkit::ChildWindow {
     Q_OBJECT
 public:
-    frmAbout(QWidget* mainWindow, const AppPaths& paths);
+    frmAbout(QWidget* mainWindow, const AppPaths& paths, Dialogs& dialogs);
 
     // The program's web page: the update link and the support button.
     static QString productPage();
@@ -54,6 +56,7 @@ private:
     void openTarget(const QUrl& target);
 
     AppPaths paths_;
+    Dialogs& dialogs_;
     QString donationPage_;
     bool centred_ = false;
     QObject* pressedLink_ = nullptr;
