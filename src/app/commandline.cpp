@@ -49,9 +49,8 @@ CommandLine::CommandLine()
     parser.setApplicationDescription(QStringLiteral(
         "An on-screen piano and drum pads with a melody looper and a wave recorder.\n"
         "Settings go to $XDG_CONFIG_HOME/vemo-piano, melodies to $XDG_DATA_HOME/vemo-piano.\n"
-        "A MIDI file given (FILE.mid, .midi or .kar) is imported into the first empty slot of track 1, "
-        "or into the slot chosen when none is empty; when the program already runs with the same "
-        "settings, the file is handed to it.\n"
+        "A MIDI file given (.mid, .midi, .kar) is imported into the first empty slot of track 1\n"
+        "(or the slot chosen when none is empty), by the program already running with these settings if any.\n"
         "With --export-midi, --import-midi or --render it opens no window: it does that one "
         "thing with the user's settings and melodies and ends."));
     // "-platform" is Qt's option, not -p -l -a ...

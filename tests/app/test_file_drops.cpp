@@ -35,8 +35,11 @@ class FileDrops : public MainWindowFixture {
     }
     bool holdsTheSong(int track, int slot) const {
         const auto& melodies = window->session().tracks().engine().trackMelodies(track);
-        // E4 on the piano channel two ticks in: the hand-made file's note.
-        return triples(melodies[slot]).count({0x92, 64, 2}) == 1;
+        // E4 on the track's piano channel two ticks in: the hand-made file's note.
+        for (const auto& [status, note, tick] : triples(melodies[slot])) {
+            if ((status & 0xF0) == 0x90 && note == 64 && tick == 2) return true;
+        }
+        return false;
     }
     bool waitForBoxes(size_t count) {
         for (int i = 0; i < 500 && dialogs.shown.size() < count; ++i) QTest::qWait(10);

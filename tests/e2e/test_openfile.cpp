@@ -78,6 +78,7 @@ class OpenFile : public XSession {
 // slot and says so; a second start with another file hands it over and ends,
 // and the running program imports it into the next empty slot.
 TEST_F(OpenFile, AFileGivenAtTheStartOrByASecondStartLandsInTrack1) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(slotFile(1, 0)).absolutePath()));
     ASSERT_TRUE(MyRec::writeMelodyFile(slotFile(1, 0), shortMelody()));
     const QByteArray kept = readBytes(slotFile(1, 0));
     launch(program, {song(QStringLiteral("first song.mid"))});
