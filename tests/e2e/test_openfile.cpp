@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cstring>
 
@@ -27,6 +28,11 @@ class OpenFile : public XSession {
   protected:
     void SetUp() override {
         XSession::SetUp();
+        // A client held connected, as a desktop always has one: the server
+        // does not reset between the program's first look and its window.
+        const QByteArray name = display.toLatin1();
+        held = xcb_connect(name.constData(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(held), 0);
         ASSERT_TRUE(QDir().mkpath(runtime()));
         QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -35,6 +41,7 @@ class OpenFile : public XSession {
             second.kill();
             second.waitForFinished(3000);
         }
+        if (held) xcb_disconnect(held);
         XSession::TearDown();
     }
 
@@ -72,6 +79,7 @@ class OpenFile : public XSession {
     }
 
     QProcess second;
+    xcb_connection_t* held = nullptr;
 };
 
 // Started with a file, the program imports it into track 1's first empty
