@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/filedrops.h"
 #include "app/instancelock.h"
 #include "base/paths.h"
 #include "core/melodyexchange.h"
@@ -48,6 +49,8 @@ CommandLine::CommandLine()
     parser.setApplicationDescription(QStringLiteral(
         "An on-screen piano and drum pads with a melody looper and a wave recorder.\n"
         "Settings go to $XDG_CONFIG_HOME/vemo-piano, melodies to $XDG_DATA_HOME/vemo-piano.\n"
+        "A MIDI file given (.mid, .midi, .kar) is imported into the first empty slot of track 1\n"
+        "(or the slot chosen when none is empty), by the program already running with these settings if any.\n"
         "With --export-midi, --import-midi or --render it opens no window: it does that one "
         "thing with the user's settings and melodies and ends."));
     // "-platform" is Qt's option, not -p -l -a ...
@@ -59,6 +62,9 @@ CommandLine::CommandLine()
     parser.addOption(importMidi);
     parser.addOption(render);
     parser.addOption(tempo);
+    parser.addPositionalArgument(QStringLiteral("FILE.mid"),
+                                 QStringLiteral("A MIDI file to import into a slot of track 1 at the start."),
+                                 QStringLiteral("[FILE.mid]"));
 }
 
 void CommandLine::acceptQtOptions() {
@@ -80,12 +86,30 @@ QString CommandLine::wrongForTheWindow(const QStringList& arguments) {
     QString what;
     if (!parser.parse(arguments)) {
         what = parser.errorText();
-    } else if (!parser.positionalArguments().isEmpty()) {
-        what = QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
-    } else {
+    } else if (parser.positionalArguments().size() > 1) {
+        what = QStringLiteral("unexpected argument '%1': one MIDI file at a time.").arg(parser.positionalArguments().at(1));
+    } else if (parser.positionalArguments().isEmpty()) {
         return QString();
+    } else {
+        // Told here rather than in a box: the one who typed it is at the terminal.
+        const QString file = parser.positionalArguments().constFirst();
+        const QFileInfo info(file);
+        if (!info.exists()) {
+            what = QStringLiteral("cannot open '%1': no such file.").arg(file);
+        } else if (!info.isFile()) {
+            what = QStringLiteral("cannot open '%1': not a file.").arg(file);
+        } else if (!FileDrops::isMidiFile(file)) {
+            what = QStringLiteral("cannot open '%1': the program takes MIDI files (.mid, .midi, .kar).").arg(file);
+        } else {
+            return QString();
+        }
     }
     return what + QStringLiteral(" Try 'vemo-piano --help'.");
+}
+
+QString CommandLine::midiFile() const {
+    const QStringList rest = parser.positionalArguments();
+    return rest.size() == 1 ? QFileInfo(rest.constFirst()).absoluteFilePath() : QString();
 }
 
 bool CommandLine::wantsExchange() const {

@@ -19,6 +19,9 @@ struct CommandLine {
     void acceptQtOptions();
     // What is wrong with `arguments` for a start with the window (empty: nothing).
     QString wrongForTheWindow(const QStringList& arguments);
+    // The MIDI file given to open in the window, by its absolute path (empty:
+    // none). Valid once wrongForTheWindow has found nothing wrong.
+    QString midiFile() const;
     // An export, an import or a render is asked for.
     bool wantsExchange() const;
 

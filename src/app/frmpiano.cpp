@@ -21,6 +21,7 @@
 #include "app/toolkit/toolkit.h"
 #include "midi/midiports.h"
 #include "base/dialogs.h"
+#include "app/filedrops.h"
 #include "app/windows/frmkey.h"
 #include "app/windows/frmtone.h"
 #include "app/windows/melodymenus.h"
@@ -194,6 +195,8 @@ void frmpiano::buildControls() {
     connect(mnuPorts, &QMenu::aboutToShow, this, &frmpiano::fillPortsMenu);
     melodyMenus = std::make_unique<MelodyMenus>(this, *session_, dialogs_);
     melodyMenus->addTo(mnuPop);
+    fileDrops = new FileDrops(this, *session_, *melodyMenus, *autoPlayer, dialogs_);
+    setAcceptDrops(true);
 
     // Handlers run when a value really changes, from the user or from code.
     connect(chkStatus, &QPushButton::toggled, this, [this] { chkStatus_Click(); });
@@ -595,4 +598,16 @@ void frmpiano::mnuPopup_Click(int index) {
         default:
             break;
     }
+}
+
+void frmpiano::dragEnterEvent(QDragEnterEvent* event) {
+    fileDrops->dragEnter(event);
+}
+
+void frmpiano::dropEvent(QDropEvent* event) {
+    fileDrops->drop(event);
+}
+
+void frmpiano::openFile(const QString& path) {
+    fileDrops->openFile(path);
 }

@@ -22,6 +22,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class MelodyMenus;
+class FileDrops;
 
 // The main window: drum pads, piano keys, the power switch and every control
 // panel. It builds the controls, hands what the user does to the session and
@@ -127,6 +128,10 @@ public:
     std::array<QAction*, 4> mnuPopup{};
     // After "MIDI Ports": melodies out to files and in from them.
     std::unique_ptr<MelodyMenus> melodyMenus;
+    // Files dropped on the window or opened from the desktop.
+    FileDrops* fileDrops = nullptr;
+    // A MIDI file handed over by a later start or given on the command line.
+    void openFile(const QString& path);
 
 signals:
     // The program has shut down; nothing runs after this.
@@ -135,6 +140,8 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();

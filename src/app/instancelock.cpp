@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/instancelock.h"
+#include "app/commandline.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QUrl>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -22,7 +24,12 @@
 
 namespace {
 
+// A later start's request, one line: "raise", or "open " and the file's
+// path, percent-encoded so that no byte of it ends the line.
 const QByteArray kRaise = QByteArrayLiteral("raise\n");
+const QByteArray kOpen = QByteArrayLiteral("open ");
+// Longer requests are not read to their end: no path is longer than this.
+constexpr int kMaxRequest = 16384;
 constexpr int kWaitMs = 2000;
 
 bool socketAddress(const QString& path, sockaddr_un& addr) {
@@ -70,6 +77,12 @@ InstanceLock::~InstanceLock() {
 }
 
 InstanceLock::Outcome InstanceLock::acquire() {
+    return acquire(QString());
+}
+
+InstanceLock::Outcome InstanceLock::acquire(const QString& file) {
+    const QByteArray request =
+        file.isEmpty() ? kRaise : kOpen + QUrl::toPercentEncoding(file, QByteArrayLiteral("/")) + '\n';
     if (lockPath_.isEmpty()) return Outcome::Unavailable;
     lock_ = std::make_unique<QLockFile>(lockPath_);
     // A lock left by a program that died is taken over (QLockFile checks the
@@ -81,7 +94,7 @@ InstanceLock::Outcome InstanceLock::acquire() {
             return Outcome::First;
         }
         if (lock_->error() != QLockFile::LockFailedError) return Outcome::Unavailable;
-        if (askFirstToRaise()) return Outcome::HandedOver;
+        if (askFirstToRaise(request)) return Outcome::HandedOver;
         // The first is still starting (locked, not yet listening) or just ended.
         QThread::msleep(250);
     }
@@ -122,20 +135,43 @@ void InstanceLock::acceptConnections() {
         auto* reader = new QSocketNotifier(client, QSocketNotifier::Read, this);
         auto received = std::make_shared<QByteArray>();
         connect(reader, &QSocketNotifier::activated, this, [this, reader, client, received] {
-            char buf[64];
-            ssize_t n;
-            while ((n = read(client, buf, sizeof buf)) > 0) received->append(buf, static_cast<int>(n));
+            char buf[512];
+            ssize_t n = 0;
+            while (received->size() <= kMaxRequest && (n = read(client, buf, sizeof buf)) > 0)
+                received->append(buf, static_cast<int>(n));
             const bool ended = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-            if (!received->contains(kRaise) && !ended && received->size() < 1024) return;
+            const qsizetype end = received->indexOf('\n');
+            if (end < 0 && !ended && received->size() <= kMaxRequest) return;
             reader->setEnabled(false);
             reader->deleteLater();
             close(client);
-            if (received->contains(kRaise)) emit raiseRequested();
+            if (end < 0) {
+                if (received->size() > kMaxRequest) say(QStringLiteral("refused a request from a later start: too long"));
+                return;
+            }
+            handle(received->left(end));
         });
     }
 }
 
-bool InstanceLock::askFirstToRaise() const {
+void InstanceLock::handle(const QByteArray& request) {
+    if (request == kRaise.chopped(1)) {
+        emit raiseRequested();
+        return;
+    }
+    if (!request.startsWith(kOpen)) return;
+    const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(request.mid(kOpen.size())));
+    const QFileInfo file(path);
+    if (!file.isAbsolute() || !file.isFile()) {
+        say(QStringLiteral("refused a file handed over by a later start: '%1' is not a file").arg(path));
+        emit raiseRequested();
+        return;
+    }
+    emit fileHanded(file.absoluteFilePath());
+    emit raiseRequested();
+}
+
+bool InstanceLock::askFirstToRaise(const QByteArray& request) const {
     sockaddr_un addr;
     if (!socketAddress(serverName_, addr)) return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -147,7 +183,7 @@ bool InstanceLock::askFirstToRaise() const {
         socklen_t len = sizeof error;
         ok = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
     }
-    if (ok) ok = write(fd, kRaise.constData(), static_cast<size_t>(kRaise.size())) == kRaise.size();
+    if (ok) ok = write(fd, request.constData(), static_cast<size_t>(request.size())) == request.size();
     if (ok) {
         // The first closes the connection once it has read the request.
         char c;

@@ -26,6 +26,9 @@ public:
     // private folder or the lock could not be taken nor the first reached;
     // the program runs on its own.
     Outcome acquire();
+    // The same, handing `file` (an absolute path) to the first program to
+    // open along with coming forward.
+    Outcome acquire(const QString& file);
     // Takes the lock for a run without a window that changes the program's
     // files (the command line's import): it does not listen, so a later start
     // finds no one to raise and waits. False when another program holds it.
@@ -34,11 +37,15 @@ public:
 signals:
     // A later start asked this program to show itself.
     void raiseRequested();
+    // A later start handed over this file to open (an existing regular
+    // file, by its absolute path); sent before raiseRequested.
+    void fileHanded(const QString& path);
 
 private:
     bool listen();
     void acceptConnections();
-    bool askFirstToRaise() const;
+    bool askFirstToRaise(const QByteArray& request) const;
+    void handle(const QByteArray& request);
     QString lockPath_;
     QString serverName_;
     std::unique_ptr<QLockFile> lock_;

@@ -147,11 +147,18 @@ int main(int argc, char* argv[]) {
     }
 
     // One program per settings folder: a second start brings the first forward.
+    // A MIDI file given goes to the first with the request.
+    const QString midiFile = cl.midiFile();
     InstanceLock instance(paths.tempFolder, paths.settingsFolder);
-    switch (instance.acquire()) {
+    switch (instance.acquire(midiFile)) {
         case InstanceLock::Outcome::HandedOver:
-            say(QStringLiteral("already running with the settings in %1; its window was brought forward")
-                    .arg(paths.settingsFolder));
+            if (midiFile.isEmpty()) {
+                say(QStringLiteral("already running with the settings in %1; its window was brought forward")
+                        .arg(paths.settingsFolder));
+            } else {
+                say(QStringLiteral("already running with the settings in %1; %2 was handed over to it")
+                        .arg(paths.settingsFolder, midiFile));
+            }
             return 0;
         case InstanceLock::Outcome::Unavailable:
             say(QStringLiteral("cannot tell whether another copy runs with the settings in %1").arg(paths.settingsFolder));
@@ -178,6 +185,8 @@ int main(int argc, char* argv[]) {
             modal->activateWindow();
         }
     });
+    // Opened once the handler has read the request: the import asks questions.
+    QObject::connect(&instance, &InstanceLock::fileHanded, &window, &frmpiano::openFile, Qt::QueuedConnection);
     QObject::connect(&signalBridge, &SignalBridge::received, &window, [&window, &dialogs](int number) {
         say(QStringLiteral("signal %1: saving and ending").arg(number));
         dialogs.setQuiet(true);
@@ -201,6 +210,10 @@ int main(int argc, char* argv[]) {
         QApplication::setWindowIcon(icon);
     });
     // A wave take kept when the last run was ended by the system.
-    QTimer::singleShot(0, &window, [&window] { window.offerKeptTake(); });
+    // Then the MIDI file given on the command line.
+    QTimer::singleShot(0, &window, [&window, midiFile] {
+        window.offerKeptTake();
+        if (!midiFile.isEmpty()) window.openFile(midiFile);
+    });
     return app.exec();
 }

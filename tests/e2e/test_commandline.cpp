@@ -132,7 +132,8 @@ TEST_F(CommandLine, HelpListsTheThreeOptionsWithTheirArguments) {
     const Outcome r = run({QStringLiteral("--help")});
     EXPECT_EQ(r.code, 0);
     for (const char* option :
-         {"--export-midi <SLOT>", "--import-midi <FILE>", "--render <SLOT>", "--tempo <MS>", "--portable"}) {
+         {"--export-midi <SLOT>", "--import-midi <FILE>", "--render <SLOT>", "--tempo <MS>", "--portable",
+          "[FILE.mid]"}) {
         EXPECT_TRUE(r.out.contains(QString::fromLatin1(option))) << option << "\n" << r.out.toStdString();
     }
 }
@@ -303,6 +304,10 @@ TEST_F(CommandLine, AnyErrorEndsWithOneLineAndWritesNothing) {
 // one line says why: a wrong option before any display is looked for, no
 // display at all, a display where no X server answers.
 TEST_F(CommandLine, AWindowThatCannotOpenSaysWhyInOneLine) {
+    ASSERT_TRUE(writeBytes(inWork(QStringLiteral("notes.txt")), "a shopping list\n"));
+    ASSERT_TRUE(writeBytes(inWork(QStringLiteral("song.mid")), handMadeSmf()));
+    ASSERT_TRUE(writeBytes(inWork(QStringLiteral("other.mid")), handMadeSmf()));
+    ASSERT_TRUE(QDir(work()).mkpath(QStringLiteral("folder.mid")));
     const QString nobody = QStringLiteral(":%1").arg(900 + ::getpid() % 90);
     ASSERT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + nobody.mid(1)));
     const struct {
@@ -313,7 +318,11 @@ TEST_F(CommandLine, AWindowThatCannotOpenSaysWhyInOneLine) {
     } cases[] = {
         {{"--bogus"}, QString(), 2, "Unknown option 'bogus'"},
         {{"-style", "fusion", "--loud"}, nobody, 2, "Unknown option 'loud'"},
-        {{"stray"}, QString(), 2, "unexpected argument 'stray'"},
+        {{"stray.mid"}, QString(), 2, "cannot open 'stray.mid': no such file"},
+        {{"notes.txt"}, QString(), 2, "cannot open 'notes.txt': the program takes MIDI files (.mid, .midi, .kar)"},
+        {{"folder.mid"}, QString(), 2, "cannot open 'folder.mid': not a file"},
+        {{"song.mid", "other.mid"}, QString(), 2, "unexpected argument 'other.mid': one MIDI file at a time"},
+        {{"song.mid"}, QString(), 1, "no display to open the window on"},
         {{}, QString(), 1, "no display to open the window on"},
         {{}, nobody, 1, "no X server answers there"},
         {{"-style", "fusion"}, nobody, 1, "no X server answers there"},

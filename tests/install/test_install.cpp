@@ -170,8 +170,13 @@ TEST_F(Installed, TheDesktopEntryValidatesAndStartsTheInstalledProgram) {
     const auto desktop = desktopEntry(entry);
     EXPECT_EQ(desktop.value(QStringLiteral("Name")), QStringLiteral("Vemo Piano And Drum"));
     EXPECT_EQ(desktop.value(QStringLiteral("Type")), QStringLiteral("Application"));
-    EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("bin/")) + desktop.value(QStringLiteral("Exec"))))
+    const QStringList exec = desktop.value(QStringLiteral("Exec")).split(QLatin1Char(' '));
+    EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("bin/")) + exec.constFirst()))
         << "Exec names the installed executable";
+    // "Open With" in a file manager gives the program the one MIDI file chosen.
+    EXPECT_EQ(exec.mid(1), QStringList{QStringLiteral("%f")});
+    const QStringList types = desktop.value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const char* t : {"audio/midi", "audio/x-midi"}) EXPECT_TRUE(types.contains(QLatin1String(t))) << t;
     const QStringList categories = desktop.value(QStringLiteral("Categories")).split(QLatin1Char(';'));
     for (const char* c : {"AudioVideo", "Audio", "Music"}) EXPECT_TRUE(categories.contains(QLatin1String(c))) << c;
 }

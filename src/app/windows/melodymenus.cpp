@@ -157,24 +157,35 @@ void MelodyMenus::importMelody(const exchange::SlotRef& slot) {
                               QStringLiteral("MIDI Files (*.mid *.midi *.smf *.kar);;All Files (*)"), folder);
     if (path.isEmpty()) return;
     lastFolder_ = QFileInfo(path).absolutePath();
+    importFile(slot, path);
+}
+
+bool MelodyMenus::importFile(const exchange::SlotRef& slot, const QString& path, bool askToReplace) {
+    TrackMachine& tracks = session_.tracks();
     const QString name = QFileInfo(path).fileName();
-    if (tracks.engine().trackMelodies(slot.track)[slot.slot].hasRecording()) {
+    if (tracks.isRecording(slot.track)) {
+        dialogs_.messageBox(QStringLiteral("Track %1 is recording: stop it before importing a melody.").arg(slot.track),
+                            MsgIcon::Information, MsgButtons::Ok, kErrorTitle);
+        return false;
+    }
+    if (askToReplace && tracks.engine().trackMelodies(slot.track)[slot.slot].hasRecording()) {
         const QString question =
             QStringLiteral("%1 holds a melody.\nDo you want to replace it with %2?").arg(slot.name(), name);
         if (dialogs_.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QString()) != MsgResult::Yes)
-            return;
+            return false;
     }
     const AppState& s = session_.state();
     exchange::ImportResult r =
         exchange::importMidi(path, slot, tracks.programFolder(), s.pianoVelocity, s.drumVelocity);
     if (!r.melody) {
         dialogs_.messageBox(r.error + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, kErrorTitle);
-        return;
+        return false;
     }
     tracks.replaceMelody(slot.track, slot.slot, std::move(*r.melody));
     QString text = QStringLiteral("%1 now holds %2 (%3).").arg(slot.name(), name, exchange::describe(r.size));
     for (const QString& note : r.notes) text += QLatin1Char('\n') + note;
     dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
+    return true;
 }
 
 // False, after one box that says why, when `path` cannot be written: told

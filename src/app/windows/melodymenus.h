@@ -39,6 +39,11 @@ class MelodyMenus final : public QObject {
     // What a pick does, once the menu has closed.
     void exportMelody(const exchange::SlotRef& slot);
     void importMelody(const exchange::SlotRef& slot);
+    // The import of a file already chosen (dropped on the window, opened from
+    // the desktop): asks before replacing a melody, shows the result or the
+    // error; `askToReplace` false when the user has already picked the slot
+    // to replace. True when the slot now holds the file's melody.
+    bool importFile(const exchange::SlotRef& slot, const QString& path, bool askToReplace = true);
     // One slot, or both tracks' together.
     void renderMelody(const std::vector<exchange::SlotRef>& chosen);
     bool rendering() const;
