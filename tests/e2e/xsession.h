@@ -23,10 +23,13 @@ protected:
         exe = copyProgramTo(QStringLiteral("bin"));
         ASSERT_FALSE(exe.isEmpty());
 
+        // A desktop's X server lives on while programs come and go: this one
+        // does not reset when its last client leaves, as a bare Xvfb would
+        // (refusing connections meanwhile).
         xvfb.setProgram(QStringLiteral("Xvfb"));
         xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                            QStringLiteral("0"), QStringLiteral("1600x900x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
+                           QStringLiteral("tcp"), QStringLiteral("-noreset")});
         xvfb.start();
         ASSERT_TRUE(xvfb.waitForStarted(5000)) << "Xvfb is missing";
         for (int i = 0; i < 100 && display.isEmpty(); ++i) {
