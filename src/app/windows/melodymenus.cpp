@@ -150,7 +150,6 @@ void MelodyMenus::exportMelody(const exchange::SlotRef& slot) {
 }
 
 void MelodyMenus::importMelody(const exchange::SlotRef& slot) {
-    TrackMachine& tracks = session_.tracks();
     const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
     const QString path =
         dialogs_.openFileName(QStringLiteral("Import Melody"),
