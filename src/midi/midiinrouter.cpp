@@ -11,7 +11,6 @@ using midi::pack;
 
 constexpr uint8_t kSustain = 64;
 constexpr uint8_t kModulation = 1;
-constexpr uint8_t kDrumInputChannel = 9;  // channel 10 as musicians count
 
 }  // namespace
 
@@ -33,7 +32,7 @@ MidiInRouter::Routed MidiInRouter::route(int source, const unsigned char* bytes,
     const uint8_t status = message[0];
     if (!midi::isChannelStatus(status)) return out;
     const uint8_t kind = midi::kind(status);
-    const bool drums = (status & 0x0F) == kDrumInputChannel;
+    const bool drums = midi::channel(status) == midi::kDrumChannel;
     const size_t needed = 1 + static_cast<size_t>(midi::dataBytes(status));
     if (length < needed) return out;
     // A status byte where a data byte belongs: the message was cut short.

@@ -44,7 +44,7 @@ struct MidiInEvent {
 class MidiInRouter {
 public:
     static constexpr uint8_t kPianoChannel = 0;
-    static constexpr uint8_t kDrumChannel = 9;
+    static constexpr uint8_t kDrumChannel = midi::kDrumChannel;
 
     struct Routed {
         std::array<MidiShortMessage, 2> synth{};
