@@ -58,6 +58,8 @@ test=(
   appstream
   # a JACK server for the external MIDI port tests
   jackd2
+  # an SF3 SoundFont (samples in Ogg Vorbis), heard by the Sound Settings tests
+  musescore-general-soundfont-small
   # an independent reader and writer of Standard MIDI Files for the export and import tests
   python3-mido
   # RealtimeKit on a private system bus, with the polkitd it asks, for the real-time priority tests

@@ -51,6 +51,7 @@ CommandLine::CommandLine()
         "Settings go to $XDG_CONFIG_HOME/vemo-piano, melodies to $XDG_DATA_HOME/vemo-piano.\n"
         "A MIDI file given (.mid, .midi, .kar) is imported into the first empty slot of track 1\n"
         "(or the slot chosen when none is empty), by the program already running with these settings if any.\n"
+        "A SoundFont given (.sf2, .sf3) becomes the built-in synthesizer's SoundFont.\n"
         "With --export-midi, --import-midi or --render it opens no window: it does that one "
         "thing with the user's settings and melodies and ends."));
     // "-platform" is Qt's option, not -p -l -a ...
@@ -62,9 +63,9 @@ CommandLine::CommandLine()
     parser.addOption(importMidi);
     parser.addOption(render);
     parser.addOption(tempo);
-    parser.addPositionalArgument(QStringLiteral("FILE.mid"),
-                                 QStringLiteral("A MIDI file to import into a slot of track 1 at the start."),
-                                 QStringLiteral("[FILE.mid]"));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A MIDI file to import into a slot of track 1 at the start, or a SoundFont to play."),
+                                 QStringLiteral("[FILE.mid|FILE.sf2]"));
 }
 
 void CommandLine::acceptQtOptions() {
@@ -87,7 +88,7 @@ QString CommandLine::wrongForTheWindow(const QStringList& arguments) {
     if (!parser.parse(arguments)) {
         what = parser.errorText();
     } else if (parser.positionalArguments().size() > 1) {
-        what = QStringLiteral("unexpected argument '%1': one MIDI file at a time.").arg(parser.positionalArguments().at(1));
+        what = QStringLiteral("unexpected argument '%1': one file at a time.").arg(parser.positionalArguments().at(1));
     } else if (parser.positionalArguments().isEmpty()) {
         return QString();
     } else {
@@ -98,8 +99,9 @@ QString CommandLine::wrongForTheWindow(const QStringList& arguments) {
             what = QStringLiteral("cannot open '%1': no such file.").arg(file);
         } else if (!info.isFile()) {
             what = QStringLiteral("cannot open '%1': not a file.").arg(file);
-        } else if (!FileDrops::isMidiFile(file)) {
-            what = QStringLiteral("cannot open '%1': the program takes MIDI files (.mid, .midi, .kar).").arg(file);
+        } else if (!FileDrops::isMidiFile(file) && !FileDrops::isSoundFont(file)) {
+            what = QStringLiteral("cannot open '%1': the program takes MIDI files (.mid, .midi, .kar) and SoundFonts "
+                                  "(.sf2, .sf3).").arg(file);
         } else {
             return QString();
         }

@@ -20,6 +20,7 @@
 #include "base/dialogs.h"
 #include "core/melodyexchange.h"
 #include "core/session.h"
+#include "midi/soundfontlist.h"
 
 namespace {
 
@@ -76,10 +77,16 @@ int FileDrops::trackAt(const QPoint& pos) const {
     return 1;
 }
 
+bool FileDrops::isSoundFont(const QString& path) { return hasSoundFontSuffix(path); }
+
 void FileDrops::takeFiles(const QStringList& files, int track) {
-    // Several files: the first MIDI file among them, named in the box that
-    // tells the import's result.
+    // Several files: the first MIDI file or SoundFont among them, named in
+    // the box that tells the import's result.
     for (const QString& file : files) {
+        if (isSoundFont(file)) {
+            session_.chooseSoundFont(file);
+            return;
+        }
         if (!isMidiFile(file)) continue;
         melodies_.importFile({track, session_.tracks().selectedSlot(track)}, file);
         return;
@@ -88,11 +95,15 @@ void FileDrops::takeFiles(const QStringList& files, int track) {
 }
 
 void FileDrops::refuse() {
-    dialogs_.messageBox(QStringLiteral("Vemo Piano And Drum takes MIDI files (.mid, .midi, .kar)."),
+    dialogs_.messageBox(QStringLiteral("Vemo Piano And Drum takes MIDI files (.mid, .midi, .kar) and SoundFonts (.sf2, .sf3)."),
                         MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR!"));
 }
 
 void FileDrops::openFile(const QString& path) {
+    if (isSoundFont(path)) {
+        session_.chooseSoundFont(path);
+        return;
+    }
     if (!isMidiFile(path)) {
         refuse();
         return;

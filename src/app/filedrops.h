@@ -18,8 +18,9 @@ class Session;
 
 // Files given to the main window from outside: dropped on it, or opened with
 // the program from the desktop. A MIDI file goes into a slot through the
-// menu's import (its question, its boxes); anything else is refused with one
-// box that names the files the program takes.
+// menu's import (its question, its boxes); a SoundFont becomes the built-in
+// synthesizer's, as if chosen in the Sound Settings window; anything else is
+// refused with one box that names the files the program takes.
 class FileDrops final : public QObject {
     Q_OBJECT
 
@@ -28,6 +29,8 @@ class FileDrops final : public QObject {
 
     // ".mid", ".midi" or ".kar", in any case.
     static bool isMidiFile(const QString& path);
+    // ".sf2" or ".sf3", in any case.
+    static bool isSoundFont(const QString& path);
     // The local files a drag carries, in its order.
     static QStringList localFiles(const QMimeData* data);
 
@@ -38,7 +41,8 @@ class FileDrops final : public QObject {
     void drop(QDropEvent* event);
 
     // A MIDI file opened from the desktop: into the first empty slot of
-    // track 1, or into the slot the user picks when none is empty.
+    // track 1, or into the slot the user picks when none is empty. A
+    // SoundFont: the built-in synthesizer's from now on.
     void openFile(const QString& path);
     // The pick among track 1's slots while it is open (tests answer it).
     QMenu* slotChoice() const { return slotChoice_; }

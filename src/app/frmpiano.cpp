@@ -23,6 +23,7 @@
 #include "base/dialogs.h"
 #include "app/filedrops.h"
 #include "app/windows/frmkey.h"
+#include "app/windows/frmsound.h"
 #include "app/windows/frmtone.h"
 #include "app/windows/melodymenus.h"
 #include "app/windows/autoplayer.h"
@@ -193,6 +194,8 @@ void frmpiano::buildControls() {
     // The MIDI ports, found afresh each time the submenu opens.
     mnuPorts = mnuPop->addMenu(QStringLiteral("MIDI Ports"));
     connect(mnuPorts, &QMenu::aboutToShow, this, &frmpiano::fillPortsMenu);
+    mnuSound = mnuPop->addAction(QStringLiteral("Sound Settings…"));
+    connect(mnuSound, &QAction::triggered, this, [this] { (new frmSound(this, *session_, dialogs_))->show(); });
     melodyMenus = std::make_unique<MelodyMenus>(this, *session_, dialogs_);
     melodyMenus->addTo(mnuPop);
     fileDrops = new FileDrops(this, *session_, *melodyMenus, *autoPlayer, dialogs_);

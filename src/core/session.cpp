@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <QPointer>
 #include <QTimer>
 
 #include "base/dialogs.h"
 #include "base/midimessage.h"
+#include "midi/fluidsynthport.h"
+#include "midi/soundfontlist.h"
 #include "settings/settings.h"
 
 Session::Session(const AppPaths& paths, Dialogs& dialogs, PortFactory makePort, QObject* parent)
@@ -564,4 +567,65 @@ void Session::chooseMidiOut(const QString& port) {
     port_ = std::move(next);
     port_->prepare(static_cast<uint8_t>(state_.currentProgram), whenPortReady());
     if (wasOn) powerClicked();
+}
+
+void Session::setPowerOnAtStart(bool on) {
+    powerOnAtStart_ = on;
+    storePowerOnAtStart(paths_, on);
+}
+
+QString Session::soundFontInUse() const {
+    const QString chosen = outChoice_.soundFont.trimmed();
+    return chosen.isEmpty() ? FluidSynthPort::systemSoundFont() : chosen;
+}
+
+void Session::chooseSoundFont(const QString& path) {
+    QPointer<Session> self(this);
+    auto done = [self](bool loaded, const QString& soundFont, const QString& why) {
+        // On the synthesizer's switching thread: the rest runs on the window's.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, loaded, soundFont, why] {
+                if (self) self->soundFontLoaded(loaded, soundFont, why);
+            },
+            Qt::QueuedConnection);
+    };
+    if (port_->switchSoundFont(path, done)) return;
+    // An external port has no synthesizer of its own: a file that is a
+    // SoundFont waits for the built-in one.
+    if (describeSoundFont(path).path.isEmpty())
+        soundFontLoaded(false, path, QStringLiteral("SoundFont %1: not a SoundFont").arg(path));
+    else
+        soundFontLoaded(true, path, QString());
+}
+
+void Session::soundFontLoaded(bool loaded, const QString& soundFont, const QString& why) {
+    if (loaded) {
+        outChoice_.soundFont = soundFont;
+        storeSoundFont(paths_, soundFont);
+    } else {
+        dialogs_.messageBox(QStringLiteral("The SoundFont could not be loaded; the one in use plays on.\n\n%1").arg(why),
+                            MsgIcon::Information, MsgButtons::Ok, QString());
+    }
+    emit soundFontSwitched(loaded, soundFont);
+}
+
+void Session::setGain(double gain, bool store) {
+    outChoice_.gain = std::clamp(gain, 0.0, FluidSynthPort::kMaxGain);
+    port_->setGain(*outChoice_.gain);
+    if (store) storeGain(paths_, outChoice_.gain);
+}
+
+double Session::gain() const { return outChoice_.gain.value_or(FluidSynthPort::kDefaultGain); }
+
+void Session::chooseBuffer(std::optional<int> periodSize, std::optional<int> periods) {
+    outChoice_.periodSize = periodSize;
+    outChoice_.periods = periods;
+    port_->setBuffer(periodSize, periods);
+    storeBuffer(paths_, periodSize, periods);
+}
+
+int Session::outputRate() const {
+    const int rate = port_->outputRate();
+    return rate > 0 ? rate : PulseOutput::kSampleRate;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/appstate.h"
@@ -138,6 +139,27 @@ public:
     void restoreDefaultDrumPads();
     // The settings ask for the power to be switched ON as the program starts.
     bool powerOnAtStart() const { return powerOnAtStart_; }
+    // Stored in the settings file; takes effect at the next start.
+    void setPowerOnAtStart(bool on);
+
+    // ---- the built-in synthesizer's sound ----
+    // Each is stored in the settings file and, while the built-in
+    // synthesizer is the output, heard at once (an external port's choice
+    // keeps them for the built-in synthesizer).
+    //
+    // A SoundFont loads in the background while the one in use plays on, and
+    // takes its place with the instrument kept; `soundFontSwitched` tells how
+    // it went. One that fails to load is not stored, and a box says why.
+    void chooseSoundFont(const QString& path);
+    // The SoundFont the built-in synthesizer plays (the system's when none is chosen).
+    QString soundFontInUse() const;
+    // The master level, 0..10; `store` false while the user still moves it.
+    void setGain(double gain, bool store = true);
+    double gain() const;
+    // The output buffer: both unset "Automatic", otherwise fixed.
+    void chooseBuffer(std::optional<int> periodSize, std::optional<int> periods);
+    // Frames per second of the built-in synthesizer's output.
+    int outputRate() const;
     // A "Sound Test": the sound at the drum volume.
     void testDrumSound(int sound);
     DrumPadTable& drumPads() { return drumPads_; }
@@ -173,6 +195,9 @@ signals:
     // A piano key or a pad was played while the power is OFF (and not on its
     // way ON): nothing sounds until the switch is found.
     void powerNeeded();
+    // A SoundFont chosen has loaded and plays (`loaded`), or failed (the box
+    // has told why, the old one plays on).
+    void soundFontSwitched(bool loaded, const QString& soundFont);
 
 private:
     void startPianoNote(int index, SoundingNotes& source);
@@ -194,6 +219,7 @@ private:
     void checkOutputLost();
     void showMidiPianoNote(int note, bool held);
     void showMidiDrumNote(int note, bool held);
+    void soundFontLoaded(bool loaded, const QString& soundFont, const QString& why);
 
     AppPaths paths_;
     Dialogs& dialogs_;

@@ -187,6 +187,23 @@ void FluidSynthEngine::render(float* left, float* right, int frames) {
     fluid_synth_process(synth_, frames, 4, effects, 2, out);
 }
 
+void FluidSynthEngine::setGain(double gain) {
+    choices_.gain = gain;
+    if (synth_) fluid_synth_set_gain(synth_, static_cast<float>(gain));
+}
+
+void FluidSynthEngine::setDriverBuffer(int periodSize, int periods) {
+    choices_.periodSize = periodSize;
+    choices_.periods = periods;
+    if (!settings_) return;
+    fluid_settings_setint(settings_, "audio.period-size", periodSize);
+    fluid_settings_setint(settings_, "audio.periods", periods);
+}
+
+bool FluidSynthEngine::programOf(int channel, int* soundFont, int* bank, int* program) const {
+    return synth_ && fluid_synth_get_program(synth_, channel, soundFont, bank, program) == FLUID_OK;
+}
+
 int FluidSynthEngine::activeVoices() const { return synth_ ? fluid_synth_get_active_voice_count(synth_) : 0; }
 
 void FluidSynthEngine::releaseAll() {

@@ -72,6 +72,15 @@ public:
     // Voices sounding (a voice fading far below hearing counts).
     int activeVoices() const;
 
+    // The master level (0..10), heard from the next block rendered.
+    void setGain(double gain);
+    double gain() const { return choices_.gain; }
+    // The buffer of FluidSynth's own audio drivers started from now on.
+    void setDriverBuffer(int periodSize, int periods);
+    const Choices& choices() const { return choices_; }
+    // The SoundFont, bank and program channel `channel` plays; false when none.
+    bool programOf(int channel, int* soundFont, int* bank, int* program) const;
+
     // Lets go of every note on every channel: the notes end as their keys'
     // releases would, with their release and the reverb sounding on.
     void releaseAll();

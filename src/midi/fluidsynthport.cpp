@@ -32,7 +32,8 @@ FluidSynthPort::FluidSynthPort(QString soundFont, std::optional<double> gain, st
       periodSize_(periodSize ? std::clamp(*periodSize, kMinPeriodSize, kMaxPeriodSize) : kDefaultPeriodSize),
       periods_(periods ? std::clamp(*periods, kMinPeriods, kMaxPeriods) : kDefaultPeriods),
       adaptive_(!periodSize && !periods),
-      engine_({gain_, kSampleRate, periodSize_, periods_, FluidSynthEngine::Use::Live}),
+      engine_(std::make_unique<FluidSynthEngine>(
+          FluidSynthEngine::Choices{gain_, kSampleRate, periodSize_, periods_, FluidSynthEngine::Use::Live})),
       tap_(std::make_shared<SoundTap>()) {
     tap_->setWakeUp(&FluidSynthPort::wakeOutput, this);
 }
@@ -44,7 +45,25 @@ FluidSynthPort::~FluidSynthPort() {
 
 QString FluidSynthPort::systemSoundFont() { return FluidSynthEngine::systemSoundFont(); }
 
-QString FluidSynthPort::soundFontPath() const { return soundFont_.isEmpty() ? systemSoundFont() : soundFont_; }
+QString FluidSynthPort::soundFontPath() const {
+    std::lock_guard lock(engineMutex_);
+    return soundFont_.isEmpty() ? systemSoundFont() : soundFont_;
+}
+
+double FluidSynthPort::gain() const {
+    std::lock_guard lock(engineMutex_);
+    return gain_;
+}
+
+int FluidSynthPort::outputRate() const {
+    std::lock_guard lock(engineMutex_);
+    return driverEngine_ ? driverEngine_->driverRate() : kSampleRate;
+}
+
+bool FluidSynthPort::switching() const {
+    std::lock_guard lock(switchMutex_);
+    return switching_;
+}
 
 int FluidSynthPort::periodSize() const { return pulse_ ? pulse_->buffer().periodSize : periodSize_; }
 
@@ -75,16 +94,18 @@ int FluidSynthPort::render(void* data, int frames, int nfx, float* fx[], int nou
     }
     // The block holds what was sent before this moment.
     const int64_t renderNs = SoundTap::nowNs();
+    std::lock_guard lock(self->engineMutex_);
+    FluidSynthEngine& engine = *self->engine_;
     // No voice sounds and the last one's reverb has died away: the output is
     // silence, and the synthesizer need not compute it. A note-on makes a
     // voice at once, so the next period renders it.
-    if (self->silentFrames_ >= kSilenceBeforeRest && self->engine_.activeVoices() == 0) {
+    if (self->silentFrames_ >= kSilenceBeforeRest && engine.activeVoices() == 0) {
         for (int c = 0; c < nout; ++c) std::fill_n(out[c], frames, 0.0f);
         for (int c = 0; c < nfx; ++c) std::fill_n(fx[c], frames, 0.0f);
         tapBlock(*self->tap_, frames, nout, out, renderNs);
         return 0;  // rendered
     }
-    self->engine_.render(out[0], nout >= 2 ? out[1] : out[0], frames);
+    engine.render(out[0], nout >= 2 ? out[1] : out[0], frames);
     // The reverb and chorus are mixed into the first pair; further outputs
     // stay silent.
     for (int c = 2; c < nout; ++c) std::fill_n(out[c], frames, 0.0f);
@@ -115,10 +136,13 @@ void FluidSynthPort::serverChanged(void* data, PulseOutput::Server news) {
     switch (news) {
         case PulseOutput::Server::Away: self->tap_->outputInterrupted(); break;
         case PulseOutput::Server::Back: self->tap_->outputReturned(); break;
-        case PulseOutput::Server::BackPlaying:
-            self->engine_.soundsOff();
+        case PulseOutput::Server::BackPlaying: {
+            std::lock_guard lock(self->engineMutex_);
+            self->engine_->soundsOff();
+            for (ChannelMirror& c : self->channels_) c.notes.fill(0);
             self->tap_->outputReturned();
             break;
+        }
     }
 }
 
@@ -145,7 +169,8 @@ bool FluidSynthPort::prepare(uint8_t program, std::function<void()> ready) {
     failureReported_ = false;
     PulseOutput::describeTheProgram();
     QString why;
-    if (!engine_.openSoundFont(soundFontPath(), &why)) {
+    program0_.store(program, std::memory_order_relaxed);
+    if (!engine_->openSoundFont(soundFontPath(), &why)) {
         loadFailed(midiresult::kNoDevice, why);
         return false;
     }
@@ -164,8 +189,8 @@ bool FluidSynthPort::prepare(uint8_t program, std::function<void()> ready) {
 // it failed).
 void FluidSynthPort::load(int program) {
     QString why;
-    const uint32_t result = engine_.load(&why);
-    if (result == midiresult::kNoError) engine_.send(midi::pack(midi::ProgramChange, 0, program));
+    const uint32_t result = engine_->load(&why);
+    if (result == midiresult::kNoError) engine_->send(midi::pack(midi::ProgramChange, 0, program));
     // The stream is made now, corked, so that power ON only uncorks it. With
     // no sound server here, the open tries every output again.
     std::unique_ptr<PulseOutput> warm;
@@ -236,12 +261,16 @@ uint32_t FluidSynthPort::openOutput() {
         limiter_.reset();
         silentFrames_ = 0;
         QString driverWhy;
-        if (engine_.startDriver(name, &FluidSynthPort::render, this, &driverWhy)) {
+        if (engine_->startDriver(name, &FluidSynthPort::render, this, &driverWhy)) {
             driverRuns_ = true;
+            {
+                std::lock_guard lock(engineMutex_);
+                driverEngine_ = engine_.get();
+            }
             open_ = true;
             driverName_ = QString::fromLatin1(name);
             // JACK's driver renders at the server's rate.
-            tap_->outputOpened(engine_.driverRate());
+            tap_->outputOpened(engine_->driverRate());
             return midiresult::kNoError;
         }
         if (driverWhy.contains(QLatin1String("busy"), Qt::CaseInsensitive)) busy = true;
@@ -253,7 +282,12 @@ uint32_t FluidSynthPort::openOutput() {
 
 uint32_t FluidSynthPort::send(MidiShortMessage m) {
     if (!isOpen()) return midiresult::kInvalidHandle;
-    const uint32_t result = engine_.send(m);
+    uint32_t result;
+    {
+        std::lock_guard lock(engineMutex_);
+        result = engine_->send(m);
+        if (result == midiresult::kNoError) mirror(m);
+    }
     if (!pulse_) return result;
     // Only a note makes a resting output sound; the first choice of an
     // instrument reads its samples, holding the render back.
@@ -272,7 +306,9 @@ uint32_t FluidSynthPort::close() {
     // voice off, the reverb and chorus empty, every channel at its defaults,
     // and the instrument played kept loaded. The stream renders at once when
     // the power comes ON again: whatever is left would be heard.
-    engine_.resetToDefaults();
+    std::lock_guard lock(engineMutex_);
+    engine_->resetToDefaults();
+    channels_.fill(ChannelMirror{});
     return midiresult::kNoError;
 }
 
@@ -292,7 +328,13 @@ void FluidSynthPort::closeOutput() {
         pulse_->suspend();  // no render runs after this
         if (pulse_->lost()) pulse_.reset();
     }
-    if (driverRuns_) engine_.stopDriver();
+    if (driverRuns_) {
+        // The driver's thread renders under the engine's lock: it is not held here.
+        driverEngine_->stopDriver();
+        std::lock_guard lock(engineMutex_);
+        driverEngine_ = nullptr;
+        retired_.reset();
+    }
     driverRuns_ = false;
     driverName_.clear();
     tap_->outputClosed();
@@ -303,10 +345,214 @@ void FluidSynthPort::release() {
         std::lock_guard lock(loadMutex_);
         whenLoaded_ = nullptr;  // no one is left to tell
     }
+    {
+        std::lock_guard lock(switchMutex_);
+        switchWanted_.reset();
+        switchDone_ = nullptr;
+    }
+    // A switch still loading ends first.
+    if (switcher_.joinable()) switcher_.join();
     // A load still running ends first: the synthesizer it makes is deleted here.
     if (loader_.joinable()) loader_.join();
     closeOutput();
     pulse_.reset();  // its thread renders from the synth: it ends first
     warmPulse_.reset();
     // The engine goes with the port.
+}
+
+// ---- what every channel holds, for a SoundFont that takes another's place ----
+
+// Under engineMutex_, for a message the engine took.
+void FluidSynthPort::mirror(MidiShortMessage m) {
+    ChannelMirror& c = channels_[static_cast<size_t>(midi::channel(m))];
+    const int d1 = midi::data1(m);
+    const int d2 = midi::data2(m);
+    switch (midi::kind(m)) {
+        case midi::NoteOff: c.notes[static_cast<size_t>(d1)] = 0; break;
+        case midi::NoteOn: c.notes[static_cast<size_t>(d1)] = static_cast<uint8_t>(d2); break;
+        case midi::ProgramChange:
+            c.program = d1;
+            if (midi::channel(m) == 0) program0_.store(d1, std::memory_order_relaxed);
+            break;
+        case midi::ChannelPressure: c.pressure = d1; break;
+        case midi::PitchBend: c.bend = midi::bend(m); break;
+        case midi::ControlChange:
+            if (d1 == 120 || d1 == 123) {  // all sounds off, all notes off
+                c.notes.fill(0);
+            } else if (d1 == 121) {  // reset all controllers
+                for (int cc = 1; cc < 120; ++cc) {
+                    if (cc != 32) c.controls[static_cast<size_t>(cc)] = -1;
+                }
+                c.bend = -1;
+                c.pressure = -1;
+            } else if (d1 < 120) {
+                c.controls[static_cast<size_t>(d1)] = static_cast<int16_t>(d2);
+            }
+            break;
+        default: break;
+    }
+}
+
+// Under engineMutex_: the new engine takes on every channel as it is now.
+// Programs the switch chose ahead are not chosen again (that would read their
+// samples again, holding up the render).
+void FluidSynthPort::replayInto(FluidSynthEngine& engine) const {
+    for (int ch = 0; ch < 16; ++ch) {
+        const ChannelMirror& c = channels_[static_cast<size_t>(ch)];
+        for (int cc : {0, 32}) {
+            if (c.controls[static_cast<size_t>(cc)] >= 0)
+                engine.send(midi::pack(midi::ControlChange, ch, cc, c.controls[static_cast<size_t>(cc)]));
+        }
+        int sf = 0, bank = 0, program = -1;
+        engine.programOf(ch, &sf, &bank, &program);
+        if (c.program >= 0 && c.program != program) engine.send(midi::pack(midi::ProgramChange, ch, c.program));
+        for (int cc = 1; cc < 120; ++cc) {
+            if (cc != 32 && c.controls[static_cast<size_t>(cc)] >= 0)
+                engine.send(midi::pack(midi::ControlChange, ch, cc, c.controls[static_cast<size_t>(cc)]));
+        }
+        if (c.bend >= 0) engine.send(midi::pack(midi::PitchBend, ch, c.bend & 0x7F, (c.bend >> 7) & 0x7F));
+        if (c.pressure >= 0) engine.send(midi::pack(midi::ChannelPressure, ch, c.pressure));
+        for (int note = 0; note < 128; ++note) {
+            if (c.notes[static_cast<size_t>(note)] > 0)
+                engine.send(midi::pack(midi::NoteOn, ch, note, c.notes[static_cast<size_t>(note)]));
+        }
+    }
+}
+
+// ---- the synthesizer's choices, changed while it plays ----
+
+bool FluidSynthPort::setGain(double gain) {
+    const double g = std::isfinite(gain) ? std::clamp(gain, 0.0, kMaxGain) : kDefaultGain;
+    std::lock_guard lock(engineMutex_);
+    gain_ = g;
+    engine_->setGain(g);
+    return true;
+}
+
+bool FluidSynthPort::setBuffer(std::optional<int> periodSize, std::optional<int> periods) {
+    periodSize_ = periodSize ? std::clamp(*periodSize, kMinPeriodSize, kMaxPeriodSize) : kDefaultPeriodSize;
+    periods_ = periods ? std::clamp(*periods, kMinPeriods, kMaxPeriods) : kDefaultPeriods;
+    adaptive_ = !periodSize && !periods;
+    {
+        std::lock_guard lock(engineMutex_);
+        engine_->setDriverBuffer(periodSize_, periods_);
+    }
+    // The stream made ahead has the old buffer: the next open makes another.
+    {
+        std::lock_guard lock(loadMutex_);
+        warmPulse_.reset();
+    }
+    if (!isOpen()) return true;
+    if (pulse_) {
+        // A new stream with the new buffer takes the old one's place; the
+        // recorder's tap goes on as it was.
+        pulse_->suspend();
+        QString why;
+        std::unique_ptr<PulseOutput> fresh = startPulse(why);
+        if (!fresh) {
+            std::fprintf(stderr, "vemo-piano: the sound output could not take its new buffer: %s\n", qPrintable(why));
+            pulse_->resume();
+            return true;
+        }
+        pulse_ = std::move(fresh);
+        pulse_->resume();
+    } else if (driverRuns_ && driverEngine_) {
+        driverEngine_->stopDriver();
+        QString why;
+        if (!driverEngine_->startDriver(qPrintable(driverName_), &FluidSynthPort::render, this, &why))
+            std::fprintf(stderr, "vemo-piano: the sound output could not take its new buffer: %s\n", qPrintable(why));
+    }
+    return true;
+}
+
+bool FluidSynthPort::switchSoundFont(const QString& soundFont, SoundFontDone done) {
+    std::lock_guard lock(switchMutex_);
+    switchWanted_ = soundFont;
+    switchDone_ = std::move(done);
+    if (switching_) return true;  // the running switch takes it next
+    switching_ = true;
+    if (switcher_.joinable()) switcher_.join();  // it has ended
+    switcher_ = std::thread([this] { switchLoop(); });
+    return true;
+}
+
+// The switching thread: loads each SoundFont asked for, the last first, into
+// an engine of its own, then puts that engine in the playing one's place.
+void FluidSynthPort::switchLoop() {
+    for (;;) {
+        QString path;
+        SoundFontDone done;
+        {
+            std::lock_guard lock(switchMutex_);
+            if (!switchWanted_) {
+                switching_ = false;
+                return;
+            }
+            path = *switchWanted_;
+            switchWanted_.reset();
+            done = switchDone_;
+        }
+        // A first load still running ends first; when nothing loaded (or the
+        // load failed) this switch is the port's load, and an open waits for it.
+        bool isTheLoad = false;
+        {
+            std::unique_lock lock(loadMutex_);
+            loadEnded_.wait(lock, [this] { return load_ != Load::Running; });
+            if (load_ != Load::Loaded) {
+                load_ = Load::Running;
+                isTheLoad = true;
+            }
+        }
+        FluidSynthEngine::Choices choices;
+        {
+            std::lock_guard lock(engineMutex_);
+            choices = engine_->choices();
+        }
+        auto fresh = std::make_unique<FluidSynthEngine>(choices);
+        QString why;
+        const bool ok = fresh->loadSoundFont(path, &why);
+        if (ok) {
+            // The instruments the channels play now are read ahead, here,
+            // where no one waits for them.
+            std::array<int, 16> programs{};
+            {
+                std::lock_guard lock(engineMutex_);
+                for (size_t ch = 0; ch < 16; ++ch) programs[ch] = channels_[ch].program;
+            }
+            if (programs[0] < 0) programs[0] = program0_.load(std::memory_order_relaxed);
+            for (int ch = 0; ch < 16; ++ch) {
+                if (programs[static_cast<size_t>(ch)] >= 0)
+                    fresh->send(midi::pack(midi::ProgramChange, ch, programs[static_cast<size_t>(ch)]));
+            }
+            std::lock_guard lock(engineMutex_);
+            fresh->setGain(gain_);
+            replayInto(*fresh);
+            std::swap(engine_, fresh);
+            soundFont_ = path;
+            // An ALSA or JACK driver belongs to the engine that started it.
+            if (driverEngine_ && driverEngine_ == fresh.get()) retired_ = std::move(fresh);
+        }
+        fresh.reset();  // the engine switched out, off the audio thread and unlocked
+        if (isTheLoad) {
+            std::unique_ptr<PulseOutput> warm;
+            if (ok) {
+                QString ignored;
+                warm = startPulse(ignored);
+            }
+            std::function<void()> ready;
+            {
+                std::lock_guard lock(loadMutex_);
+                if (ok) warmPulse_ = std::move(warm);
+                load_ = ok ? Load::Loaded : Load::Failed;
+                loadResult_ = ok ? midiresult::kNoError : midiresult::kNoDevice;
+                loadError_ = ok ? QString() : why;
+                failureReported_ = false;
+                ready = std::move(whenLoaded_);
+                whenLoaded_ = nullptr;
+            }
+            loadEnded_.notify_all();
+            if (ready) ready();
+        }
+        if (done) done(ok, path, why);
+    }
 }

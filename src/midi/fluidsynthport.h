@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -65,7 +67,12 @@ public:
     // Every block the output renders, as heard (after the limiter).
     std::shared_ptr<SoundTap> soundTap() const override { return tap_; }
 
-    double gain() const { return gain_; }
+    bool switchSoundFont(const QString& soundFont, SoundFontDone done) override;
+    bool setGain(double gain) override;
+    bool setBuffer(std::optional<int> periodSize, std::optional<int> periods) override;
+    int outputRate() const override;
+
+    double gain() const;
     // The output buffer now: as configured, or as grown since.
     int periodSize() const;
     int periods() const;
@@ -87,9 +94,11 @@ public:
     // Times the sound server reported that the output ran dry.
     int underruns() const;
 
-    // The SoundFont the port loads: the one it was given, else the system's
-    // General MIDI SoundFont. Empty when none exists.
+    // The SoundFont the port loads (or has switched to): the one it was
+    // given, else the system's General MIDI SoundFont. Empty when none exists.
     QString soundFontPath() const;
+    // True while a SoundFont switch loads.
+    bool switching() const;
     static QString systemSoundFont();
 
 private:
@@ -105,9 +114,23 @@ private:
     void closeOutput();
     std::unique_ptr<PulseOutput> startPulse(QString& why);
     void release();
+    void switchLoop();
+    void mirror(MidiShortMessage m);
+    void replayInto(FluidSynthEngine& engine) const;
 
-    QString soundFont_;
-    double gain_;
+    // What every channel holds now, as sent since the output opened, so that
+    // a SoundFont that takes the place of another plays on as it did.
+    struct ChannelMirror {
+        std::array<int16_t, 128> controls;  // -1: never set
+        int program = -1;
+        int bend = -1;
+        int pressure = -1;
+        std::array<uint8_t, 128> notes{};  // velocity of each sounding note
+        ChannelMirror() { controls.fill(-1); }
+    };
+
+    QString soundFont_;  // under engineMutex_ once a switch may run
+    double gain_;        // under engineMutex_
     int periodSize_;
     int periods_;
     bool adaptive_;
@@ -128,7 +151,22 @@ private:
     std::thread loader_;
     bool failureReported_ = false;        // the failed load was answered to an open()
     int silentFrames_ = 0;      // touched by the audio thread only while the output runs: how long it has been silent
-    FluidSynthEngine engine_;   // loaded by the loading thread, used by everyone else once Loaded
+    // The engine that plays, loaded by the loading thread and used by everyone
+    // else once Loaded. A SoundFont switch puts another in its place under
+    // engineMutex_, which the render, every send and the switch hold.
+    mutable std::mutex engineMutex_;
+    std::unique_ptr<FluidSynthEngine> engine_;
+    std::array<ChannelMirror, 16> channels_;  // under engineMutex_
+    std::atomic<int> program0_{0};             // channel 0's instrument, loaded ahead by a switch
+    FluidSynthEngine* driverEngine_ = nullptr; // the engine whose ALSA or JACK driver plays
+    std::unique_ptr<FluidSynthEngine> retired_;  // switched out while its driver plays, until the output closes
+    // The SoundFont switch: the last one asked for waits here.
+    mutable std::mutex switchMutex_;
+    std::optional<QString> switchWanted_;
+    SoundFontDone switchDone_;
+    bool switching_ = false;
+    bool switchIsTheLoad_ = false;  // nothing was loaded: the switch is the port's load
+    std::thread switcher_;
     bool driverRuns_ = false;   // the engine's ALSA or JACK driver plays
     std::unique_ptr<PulseOutput> pulse_;        // or the program's own PulseAudio stream
     std::unique_ptr<PulseOutput> warmPulse_;    // the stream the load made ready, until the first open

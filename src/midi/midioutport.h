@@ -54,6 +54,36 @@ public:
     // What the port's own synthesizer renders, for the wave recorder; null
     // for a port that renders nothing itself (an external MIDI port).
     virtual std::shared_ptr<SoundTap> soundTap() const { return nullptr; }
+
+    // ---- the embedded synthesizer's own choices, changed while it plays ----
+    // A port without a synthesizer of its own answers false to each and
+    // changes nothing.
+    //
+    // Loads `soundFont` on a thread of its own while the one loaded plays on,
+    // then puts it in its place between two blocks, every channel keeping its
+    // instrument, controllers and sounding notes. `done` is called on that
+    // thread once it ends: loaded, or why not (the old SoundFont then plays on).
+    using SoundFontDone = std::function<void(bool loaded, const QString& soundFont, const QString& why)>;
+    virtual bool switchSoundFont(const QString& soundFont, SoundFontDone done) {
+        (void)soundFont;
+        (void)done;
+        return false;
+    }
+    // The master level, 0..10, heard at once.
+    virtual bool setGain(double gain) {
+        (void)gain;
+        return false;
+    }
+    // The output buffer: both unset, one that starts small and grows on
+    // underruns; otherwise fixed (an unset one at its default). An open
+    // output plays through the new buffer at once.
+    virtual bool setBuffer(std::optional<int> periodSize, std::optional<int> periods) {
+        (void)periodSize;
+        (void)periods;
+        return false;
+    }
+    // Frames per second of the output (0 for a port without a synthesizer).
+    virtual int outputRate() const { return 0; }
 };
 
 // Where the sound goes: an empty port name is the embedded synthesizer (with

@@ -163,3 +163,30 @@ bool storeMidiPort(const AppPaths& paths, MidiPortSection section, const QString
     file.writeString(section == MidiPortSection::In ? kMidiInSection : kMidiOutSection, kPort, port);
     return file.save();
 }
+
+bool storeSoundFont(const AppPaths& paths, const QString& soundFont) {
+    SecureFile file(paths.settingsFile());
+    file.writeString(kMidiOutSection, kSoundFont, soundFont);
+    return file.save();
+}
+
+bool storeGain(const AppPaths& paths, std::optional<double> gain) {
+    SecureFile file(paths.settingsFile());
+    QString text;
+    if (gain && std::isfinite(*gain)) text = QString::number(std::round(std::clamp(*gain, 0.0, kMaxGain) * 1000.0) / 1000.0, 'g', 8);
+    file.writeString(kMidiOutSection, kGain, text);
+    return file.save();
+}
+
+bool storeBuffer(const AppPaths& paths, std::optional<int> periodSize, std::optional<int> periods) {
+    SecureFile file(paths.settingsFile());
+    file.writeString(kMidiOutSection, kPeriodSize, periodSize ? QString::number(*periodSize) : QString());
+    file.writeString(kMidiOutSection, kPeriods, periods ? QString::number(*periods) : QString());
+    return file.save();
+}
+
+bool storePowerOnAtStart(const AppPaths& paths, bool on) {
+    SecureFile file(paths.settingsFile());
+    file.writeInteger(kMainSection, kPowerOnAtStart, on ? 1 : 0);
+    return file.save();
+}

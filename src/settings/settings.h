@@ -34,7 +34,7 @@ MidiOutChoice loadSettings(const AppPaths& paths, const InstrumentCatalogue& cat
 QString loadMidiInPort(const AppPaths& paths);
 
 // "Power On At Start" of the main section: 1 starts the program with the
-// power ON; missing, 0 or anything else, OFF. The program only reads it.
+// power ON; missing, 0 or anything else, OFF.
 bool loadPowerOnAtStart(const AppPaths& paths);
 
 // The "Source" of the "WAVE" section: "program" (also when missing or
@@ -47,6 +47,17 @@ WaveSource loadWaveSource(const AppPaths& paths);
 // error).
 enum class MidiPortSection { Out, In };
 bool storeMidiPort(const AppPaths& paths, MidiPortSection section, const QString& port);
+
+// The Sound Settings window's choices, each stored as the matching edit of
+// the file by hand would be, every other line kept as it is: "SoundFont",
+// "Gain" (up to three decimals; unset: empty), "Period Size" and "Periods"
+// (unset: empty) of the "MIDI OUT" section, and "Power On At Start" (1 or 0)
+// of the main section. False when the file could not be written (one line on
+// standard error).
+bool storeSoundFont(const AppPaths& paths, const QString& soundFont);
+bool storeGain(const AppPaths& paths, std::optional<double> gain);
+bool storeBuffer(const AppPaths& paths, std::optional<int> periodSize, std::optional<int> periods);
+bool storePowerOnAtStart(const AppPaths& paths, bool on);
 
 // Writes every key back from `state`, the pads and `instrumentName`, keeping
 // all other lines of the file; adds the "MIDI OUT" keys and the "MIDI IN"

@@ -15,13 +15,16 @@
 #include "app/windows/autoplayer.h"
 #include "recorder/melodyfile.h"
 #include "support/exchangefiles.h"
+#include "support/filedrop.h"
 #include "support/mainwindowfixture.h"
+#include "support/tinysoundfont.h"
 
 namespace {
 
 using namespace testfiles;
 
-const QString kRefusal = QStringLiteral("Vemo Piano And Drum takes MIDI files (.mid, .midi, .kar).");
+const QString kRefusal =
+    QStringLiteral("Vemo Piano And Drum takes MIDI files (.mid, .midi, .kar) and SoundFonts (.sf2, .sf3).");
 
 class FileDrops : public MainWindowFixture {
   protected:
@@ -46,29 +49,7 @@ class FileDrops : public MainWindowFixture {
         return dialogs.shown.size() >= count;
     }
 
-    // Drags `files` from outside over `onto` and lets go at its middle,
-    // through the window's own routing of drag events. False when the
-    // window would not take them.
-    bool drop(const QStringList& files, QWidget* onto) {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& f : files) urls << QUrl::fromLocalFile(f);
-        data.setUrls(urls);
-        QWindow* handle = window->windowHandle();
-        const QPoint at = onto->mapTo(window.get(), onto->rect().center());
-        QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(handle, &enter);
-        if (!enter.isAccepted()) return false;
-        // As Qt's own drag does: a move comes accepted after an accepted enter.
-        QDragMoveEvent move(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
-        move.setDropAction(enter.dropAction());
-        move.accept();
-        QCoreApplication::sendEvent(handle, &move);
-        if (!move.isAccepted()) return false;
-        QDropEvent dropped(QPointF(at), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(handle, &dropped);
-        return dropped.isAccepted();
-    }
+    bool drop(const QStringList& files, QWidget* onto) { return dropFiles(window.get(), files, onto); }
 };
 
 // Dropped anywhere but on track 2's controls, the file goes into the slot
@@ -145,9 +126,9 @@ TEST_F(FileDrops, OtherFilesAreRefusedAndOfSeveralTheFirstMidiFileIsTaken) {
     start();
     const QString notes = folders.file(QStringLiteral("notes.txt"));
     ASSERT_TRUE(writeBytes(notes, "a shopping list\n"));
-    const QString font = folders.file(QStringLiteral("piano.sf2"));
-    ASSERT_TRUE(writeBytes(font, "RIFF"));
-    for (const QStringList& files : {QStringList{notes}, QStringList{font}, QStringList{notes, font}}) {
+    const QString sheet = folders.file(QStringLiteral("song.pdf"));
+    ASSERT_TRUE(writeBytes(sheet, "%PDF-1.4"));
+    for (const QStringList& files : {QStringList{notes}, QStringList{notes, sheet}}) {
         SCOPED_TRACE(files.join(QLatin1Char(' ')).toStdString());
         dialogs.shown.clear();
         ASSERT_TRUE(drop(files, window->Command1[3]));
@@ -227,6 +208,33 @@ TEST_F(FileDrops, AnOpenedFileGoesIntoTheFirstEmptySlotOrThePickedOne) {
     EXPECT_NE(readBytes(slotFile(1, 3)), before);
     EXPECT_TRUE(holdsTheSong(1, 3));
     EXPECT_EQ(window->autoPlayer->cbRec1->currentIndex(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A SoundFont dropped anywhere becomes the synthesizer's, stored as the
+// hand edit would be; one that is no SoundFont is refused in one box and the
+// settings keep the one in use.
+TEST_F(FileDrops, ADroppedSoundFontBecomesTheSynthesizersOne) {
+    start();
+    const QString junk = folders.file(QStringLiteral("broken.SF2"));
+    ASSERT_TRUE(writeBytes(junk, "RIFF" + QByteArray(200, '\x11')));
+    ASSERT_TRUE(drop({junk}, window->Command1[3]));
+    ASSERT_TRUE(waitForBoxes(1));
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("could not be loaded"))) << dialogs.shown[0].text.toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.contains(junk)) << dialogs.shown[0].text.toStdString();
+    EXPECT_FALSE(readBytes(folders.paths().settingsFile()).contains("broken"));
+
+    dialogs.shown.clear();
+    const QString font = folders.file(QStringLiteral("sine.sf3"));
+    ASSERT_TRUE(writeBytes(font, tinysf::soundFont("Sine", 0)));
+    ASSERT_TRUE(drop({QStringList{font}}, window->autoPlayer->cbRec2));
+    for (int i = 0; i < 500 && !readBytes(folders.paths().settingsFile()).contains("sine.sf3"); ++i) QTest::qWait(10);
+    EXPECT_TRUE(readBytes(folders.paths().settingsFile()).contains("SoundFont=" + font.toUtf8() + "\n"));
+    EXPECT_EQ(window->session().soundFontInUse(), font);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(CommandLine, HelpListsTheThreeOptionsWithTheirArguments) {
     EXPECT_EQ(r.code, 0);
     for (const char* option :
          {"--export-midi <SLOT>", "--import-midi <FILE>", "--render <SLOT>", "--tempo <MS>", "--portable",
-          "[FILE.mid]"}) {
+          "[FILE.mid|FILE.sf2]"}) {
         EXPECT_TRUE(r.out.contains(QString::fromLatin1(option))) << option << "\n" << r.out.toStdString();
     }
 }
@@ -319,9 +319,9 @@ TEST_F(CommandLine, AWindowThatCannotOpenSaysWhyInOneLine) {
         {{"--bogus"}, QString(), 2, "Unknown option 'bogus'"},
         {{"-style", "fusion", "--loud"}, nobody, 2, "Unknown option 'loud'"},
         {{"stray.mid"}, QString(), 2, "cannot open 'stray.mid': no such file"},
-        {{"notes.txt"}, QString(), 2, "cannot open 'notes.txt': the program takes MIDI files (.mid, .midi, .kar)"},
+        {{"notes.txt"}, QString(), 2, "cannot open 'notes.txt': the program takes MIDI files (.mid, .midi, .kar) and SoundFonts"},
         {{"folder.mid"}, QString(), 2, "cannot open 'folder.mid': not a file"},
-        {{"song.mid", "other.mid"}, QString(), 2, "unexpected argument 'other.mid': one MIDI file at a time"},
+        {{"song.mid", "other.mid"}, QString(), 2, "unexpected argument 'other.mid': one file at a time"},
         {{"song.mid"}, QString(), 1, "no display to open the window on"},
         {{}, QString(), 1, "no display to open the window on"},
         {{}, nobody, 1, "no X server answers there"},

@@ -167,6 +167,10 @@ const SecondaryWindow kSecondaryWindows[] = {
      {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")}, Closed::ByCloseKey, false},  // "&Close"
     {"AboutMe", "About Me", Opened::ByMenu, {QStringLiteral("m")}, Closed::ByOkButton, true},
     {"ChooseInstrument", "Choose Instrument", Opened::ByInstrumentButton, {}, Closed::ByCloseBox, false},
+    {"SoundSettings", "Sound Settings", Opened::ByMenu,
+     {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+      QStringLiteral("Down"), QStringLiteral("Return")},
+     Closed::ByCloseKey, false},  // "&Close"
 };
 
 void PrintTo(const SecondaryWindow& w, std::ostream* os) { *os << w.title; }
