@@ -5,6 +5,7 @@
 #   deps.sh test   that, plus what the tests and benchmarks need
 #   deps.sh shot   that, plus Xvfb and ImageMagick for the README screenshot
 #   deps.sh icons  rsvg-convert, to draw the icon's PNGs again
+#   deps.sh package that of run, plus what the Debian package is made with
 #   deps.sh peers  that of test, plus the programs the benchmarks measure
 #                  side by side with this one (VMPK and a bare fluidsynth)
 # As root it installs them with apt-get; otherwise it prints the apt-get line
@@ -68,6 +69,13 @@ test=(
   polkitd
   # setpriv, prlimit and unshare: those tests run the program as an ordinary user without rtprio
   util-linux
+  # the package's test: dpkg-shlibdeps for its Depends, lintian for its checks
+  dpkg-dev
+  lintian
+)
+package=(
+  dpkg-dev
+  file
 )
 shot=(
   xvfb
@@ -92,8 +100,9 @@ case "$what" in
   test) pkgs=("${run[@]}" "${test[@]}") ;;
   shot) pkgs=("${run[@]}" "${shot[@]}") ;;
   icons) pkgs=("${icons[@]}") ;;
+  package) pkgs=("${run[@]}" "${package[@]}") ;;
   peers) pkgs=("${run[@]}" "${test[@]}" "${peers[@]}") ;;
-  *) echo "usage: $0 run|test|shot|icons|peers" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|shot|icons|package|peers" >&2; exit 2 ;;
 esac
 
 missing=()

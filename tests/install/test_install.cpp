@@ -226,6 +226,8 @@ TEST_F(Installed, TheMetainfoValidatesAndDescribesTheDesktopEntry) {
 TEST_F(Installed, TheManualAndTheDocumentationAreWhereUsersLook) {
     const QByteArray man = readFile(at(QStringLiteral("share/man/man1/vemo-piano.1")));
     EXPECT_TRUE(man.startsWith(".TH VEMO-PIANO 1 ")) << man.left(80).toStdString();
+    // It names the ReadMe page where this install put it.
+    EXPECT_TRUE(man.contains(QFile::encodeName(at(QStringLiteral("share/doc/vemo-piano/Readme First.htm")))));
     EXPECT_TRUE(man.contains("Vemo Piano And Drum " VEMO_VERSION));
     EXPECT_TRUE(man.contains("\\-\\-portable"));
 
@@ -340,6 +342,61 @@ TEST_F(InstalledProgram, WithPortableItKeepsItsFilesBesideItself) {
     }
     EXPECT_TRUE(QFileInfo::exists(stick + QStringLiteral("/Vemo.cfg")));
     EXPECT_FALSE(QFileInfo::exists(config() + QStringLiteral("/Vemo.cfg")));
+}
+
+}  // namespace
+
+namespace {
+
+// The Debian package CPack makes of this build: its name, its fields, its
+// files under /usr, and lintian's verdict.
+TEST(DebianPackage, HoldsTheProgramUnderUsrWithItsDependsAndLintianFindsNoError) {
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString cpack = QFileInfo(QStringLiteral(VEMO_CMAKE)).absolutePath() + QStringLiteral("/cpack");
+    const Outcome made = run(cpack, {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
+                                     QStringLiteral("--config"), QStringLiteral(VEMO_BUILD_DIR "/CPackConfig.cmake")},
+                             env, 170000);
+    ASSERT_EQ(made.code, 0) << made.out.toStdString() << made.err.toStdString();
+    const Outcome arch = run(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}, env);
+    const QString deb = out.path() + QStringLiteral("/vemo-piano_" VEMO_VERSION "_") + arch.out.trimmed() + QStringLiteral(".deb");
+    ASSERT_TRUE(QFileInfo(deb).isFile()) << QDir(out.path()).entryList().join(QLatin1Char(' ')).toStdString();
+
+    auto field = [&](const char* name) {
+        return run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QString::fromLatin1(name)}, env).out.trimmed();
+    };
+    EXPECT_EQ(field("Package"), QStringLiteral("vemo-piano"));
+    EXPECT_EQ(field("Version"), QStringLiteral(VEMO_VERSION));
+    EXPECT_EQ(field("Section"), QStringLiteral("sound"));
+    const QString depends = field("Depends");
+    for (const char* needed : {"fluid-soundfont-gm", "libfluidsynth3", "libqt6widgets6", "libpulse0", "librtmidi6",
+                               "libsdl2-2.0-0", "libsndfile1"})
+        EXPECT_TRUE(depends.contains(QLatin1String(needed))) << needed << " missing from " << depends.toStdString();
+    EXPECT_TRUE(field("Recommends").contains(QLatin1String("pulseaudio")));
+
+    const Outcome files = run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("dpkg-deb -c \"$0\" | awk '{$1=$2=$3=$4=$5=\"\"; sub(/^ +/, \"\"); print}'"), deb}, env);
+    ASSERT_EQ(files.code, 0) << files.err.toStdString();
+    for (const char* path : {"./usr/bin/vemo-piano", "./usr/share/applications/vemo-piano.desktop",
+                             "./usr/share/metainfo/org.example.vemo_piano.metainfo.xml",
+                             "./usr/share/icons/hicolor/scalable/apps/vemo-piano.svg",
+                             "./usr/share/icons/hicolor/48x48/apps/vemo-piano.png",
+                             "./usr/share/man/man1/vemo-piano.1.gz", "./usr/share/doc/vemo-piano/Readme First.htm",
+                             "./usr/share/doc/vemo-piano/copyright", "./usr/share/doc/vemo-piano/changelog.gz"})
+        EXPECT_TRUE(files.out.split(QLatin1Char('\n')).contains(QString::fromLatin1(path))) << path << " not in the package";
+    EXPECT_FALSE(files.out.contains(QLatin1String("/usr/local"))) << files.out.toStdString();
+
+    // The manual in the package names the ReadMe page where the package puts it.
+    const QString unpacked = out.path() + QStringLiteral("/root");
+    ASSERT_EQ(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, unpacked}, env).code, 0);
+    const Outcome man = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), unpacked + QStringLiteral("/usr/share/man/man1/vemo-piano.1.gz")}, env);
+    EXPECT_TRUE(man.out.contains(QLatin1String("/usr/share/doc/vemo-piano/Readme First.htm")));
+
+    const QString lintian = tool("lintian", "lintian");
+    if (lintian.isEmpty()) return;
+    const Outcome checked = run(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error"), deb}, env, 170000);
+    EXPECT_EQ(checked.code, 0) << checked.out.toStdString() << checked.err.toStdString();
+    EXPECT_FALSE(checked.out.contains(QLatin1String("E: "))) << checked.out.toStdString();
 }
 
 }  // namespace
