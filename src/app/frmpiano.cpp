@@ -25,6 +25,7 @@
 #include "app/windows/frmkey.h"
 #include "app/windows/frmtone.h"
 #include "app/windows/melodymenus.h"
+#include "app/windows/melodyview.h"
 #include "app/windows/autoplayer.h"
 #include "app/windows/waverecorder.h"
 
@@ -193,6 +194,9 @@ void frmpiano::buildControls() {
     // The MIDI ports, found afresh each time the submenu opens.
     mnuPorts = mnuPop->addMenu(QStringLiteral("MIDI Ports"));
     connect(mnuPorts, &QMenu::aboutToShow, this, &frmpiano::fillPortsMenu);
+    // The melodies drawn over time, beside the window; a double-click on a selector opens it too.
+    mnuMelodyView = mnuPop->addAction(QStringLiteral("Melody View…"), this, [this] { MelodyView::showFor(this, *session_); });
+    connect(autoPlayer, &AutoPlayer::melodyViewAsked, this, [this] { MelodyView::showFor(this, *session_); });
     melodyMenus = std::make_unique<MelodyMenus>(this, *session_, dialogs_);
     melodyMenus->addTo(mnuPop);
     fileDrops = new FileDrops(this, *session_, *melodyMenus, *autoPlayer, dialogs_);

@@ -125,6 +125,7 @@ public:
     WaveRecorder* waveRecorder;  // the "WAVE Recorder  " frame's buttons, display and timer
     QMenu* mnuPop;
     QMenu* mnuPorts = nullptr;  // "MIDI Ports", below the menu's own items
+    QAction* mnuMelodyView = nullptr;  // "Melody View…", after "MIDI Ports"
     std::array<QAction*, 4> mnuPopup{};
     // After "MIDI Ports": melodies out to files and in from them.
     std::unique_ptr<MelodyMenus> melodyMenus;
