@@ -630,10 +630,12 @@ void MelodyLanes::drawLane(QPainter& p, int track) {
 MelodyView* MelodyView::showFor(QWidget* mainWindow, Session& session) {
     MelodyView* view = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
+        // A view closed a moment ago is on its way out: it is not shown again.
         auto* found = qobject_cast<MelodyView*>(w);
-        if (found && found->mainWindow_ == mainWindow) view = found;
+        if (found && found->mainWindow_ == mainWindow && found->isVisible()) view = found;
     }
     if (!view) view = new MelodyView(mainWindow, session);
+    view->setWindowState(view->windowState() & ~Qt::WindowMinimized);
     view->show();
     view->raise();
     view->activateWindow();
