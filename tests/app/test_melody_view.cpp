@@ -212,6 +212,16 @@ TEST_F(MelodyViewTest, ThePlayheadStandsOnThePlayersTick) {
         EXPECT_TRUE(playheadColumns(2).empty()) << "track 2 does not play";
     }
     EXPECT_EQ(tracks.engine().playTick[0], 30);
+    // Zoomed in around the lane's start, with the player's clock standing
+    // still, the playhead moves right with its tick.
+    const QPointF pointer(view->lanes->plotRect(1).left() + 1, view->lanes->plotRect(1).center().y());
+    QWheelEvent zoom(pointer, view->lanes->mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->lanes, &zoom);
+    EXPECT_FALSE(view->lanes->isFitted());
+    EXPECT_TRUE(playheadAt(1, 30 * 50.0)) << "playhead at x "
+                                          << (playheadColumns(1).empty() ? -1 : playheadColumns(1).front())
+                                          << ", expected " << view->lanes->xOfMs(30 * 50.0);
     QTest::mouseClick(window->autoPlayer->chkAuto[0], Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return playheadColumns(1).empty(); })) << "the playhead goes when the track stops";
 }

@@ -317,6 +317,16 @@ QRect MelodyLanes::headStrip(int track, int x) const {
     return QRect(x - 1, plot.top(), kPlayheadWidth + 2, plot.height());
 }
 
+// Where the track's playhead stands in view now; -1 when it does not play or stands out of view.
+int MelodyLanes::headXFor(int track) const {
+    TrackMachine& tracks = session_.tracks();
+    if (!tracks.isPlaying(track)) return -1;
+    const double ms = double(tracks.engine().playTick[index(track)]) * lane(track).tempoMs;
+    const QRect plot = plotRect(track);
+    const int x = static_cast<int>(std::lround(xOfMs(ms)));
+    return x >= plot.left() && x <= plot.right() ? x : -1;
+}
+
 void MelodyLanes::frame() {
     TrackMachine& tracks = session_.tracks();
     for (int track = 1; track <= 2; ++track) {
@@ -325,22 +335,13 @@ void MelodyLanes::frame() {
             readLane(track);
             invalidate();
         }
-        int x = -1;
-        if (tracks.isPlaying(track)) {
-            const Lane& l = lane(track);
-            const double ms = double(tracks.engine().playTick[i]) * l.tempoMs;
-            const QRect plot = plotRect(track);
-            x = static_cast<int>(std::lround(xOfMs(ms)));
-            if (x < plot.left() || x > plot.right()) {
-                // The playhead left the view while it showed there: the view
-                // follows it a page on, or back to its start.
-                if (headX_[i] >= 0 && !fitted_) {
-                    setFirstMs(std::max(0.0, ms - 0.05 * plot.width() / pxPerMs_));
-                    x = static_cast<int>(std::lround(xOfMs(ms)));
-                } else {
-                    x = -1;
-                }
-            }
+        int x = headXFor(track);
+        if (x < 0 && tracks.isPlaying(track) && headX_[i] >= 0 && !fitted_) {
+            // The playhead left the view while it showed there: the view
+            // follows it a page on, or back to its start.
+            const double ms = double(tracks.engine().playTick[i]) * lane(track).tempoMs;
+            setFirstMs(std::max(0.0, ms - 0.05 * plotRect(track).width() / pxPerMs_));
+            x = headXFor(track);
         }
         if (x != headX_[i]) {
             if (headX_[i] >= 0) update(headStrip(track, headX_[i]));
@@ -352,7 +353,13 @@ void MelodyLanes::frame() {
 
 void MelodyLanes::invalidate() {
     if (fitted_) refit();
+    redrawAll();
+}
+
+// The picture is drawn anew at the next paint, the playheads where they stand now.
+void MelodyLanes::redrawAll() {
     pictureDirty_ = true;
+    for (int track = 1; track <= 2; ++track) headX_[index(track)] = headXFor(track);
     update();
     emit viewMoved();
 }
@@ -381,9 +388,7 @@ void MelodyLanes::setFirstMs(double ms) {
     fitted_ = false;
     if (ms == firstMs_) return;
     firstMs_ = ms;
-    pictureDirty_ = true;
-    update();
-    emit viewMoved();
+    redrawAll();
 }
 
 void MelodyLanes::zoomBy(double factor, double aroundX) {
@@ -393,9 +398,6 @@ void MelodyLanes::zoomBy(double factor, double aroundX) {
     fitted_ = false;
     firstMs_ = -1;  // set below, whatever it was
     setFirstMs(at - (aroundX - kGutter) / pxPerMs_);
-    pictureDirty_ = true;
-    update();
-    emit viewMoved();
 }
 
 void MelodyLanes::scrollByPixels(double dx) {
@@ -416,7 +418,6 @@ void MelodyLanes::wheelEvent(QWheelEvent* event) {
 
 void MelodyLanes::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    for (int& x : headX_) x = -1;
     invalidate();
     askFrame();
 }

@@ -125,6 +125,8 @@ class MelodyLanes : public QWidget {
     void frame();
     void askFrame();
     void invalidate();
+    void redrawAll();
+    int headXFor(int track) const;
     void refit();
     double longestMs() const;
     int rowHeight(int track, bool drum) const;
