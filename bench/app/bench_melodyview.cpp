@@ -4,6 +4,8 @@
 // and fitted to the whole melody, and open zoomed in so that its playhead
 // moves at every frame and the view pages along with it.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QPushButton>
@@ -12,8 +14,6 @@
 #include <QTest>
 #include <algorithm>
 #include <chrono>
-#include <sys/resource.h>
-#include <time.h>
 
 #include "app/frmpiano.h"
 #include "app/windows/autoplayer.h"
@@ -25,15 +25,15 @@ namespace {
 
 // The player's messages go nowhere: what is measured is the window's work.
 class NullPort final : public MidiOutPort {
-public:
+  public:
     uint32_t open() override { return 0; }
     uint32_t send(MidiShortMessage) override { return 0; }
     uint32_t close() override { return 0; }
 };
 
 constexpr int kEvents = 10000;
-constexpr int kTempoMs = 10;     // 100 player ticks a second
-constexpr int kWindows = 6;      // one-second measurements per case
+constexpr int kTempoMs = 10;             // 100 player ticks a second
+constexpr int kWindows = 6;              // one-second measurements per case
 constexpr double kZoomedPxPerMs = 0.25;  // 250 pixels a second of music
 
 // 10,000 events over about 4,200 ticks (42 s at 10 ms a tick): on every
@@ -69,7 +69,7 @@ enum class View { Closed, Fitted, Zoomed };
 
 // Counts the paint events of the view's canvas: how often it really draws.
 class PaintCount : public QObject {
-public:
+  public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) ++paints;
         return false;
@@ -102,7 +102,8 @@ void BM_PlayingWithMelodyView(benchmark::State& state) {
             state.SkipWithError("the view did not show");
             return;
         }
-        if (view == View::Zoomed) v->lanes->zoomBy(kZoomedPxPerMs * v->lanes->msPerPixel(), v->lanes->plotRect(1).left());
+        if (view == View::Zoomed)
+            v->lanes->zoomBy(kZoomedPxPerMs * v->lanes->msPerPixel(), v->lanes->plotRect(1).left());
         v->lanes->installEventFilter(&painted);
     }
     w.autoPlayer->chkAuto[0]->setChecked(true);

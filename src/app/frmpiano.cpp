@@ -195,8 +195,9 @@ void frmpiano::buildControls() {
     mnuPorts = mnuPop->addMenu(QStringLiteral("MIDI Ports"));
     connect(mnuPorts, &QMenu::aboutToShow, this, &frmpiano::fillPortsMenu);
     // The melodies drawn over time, beside the window; a double-click on a selector opens it too.
-    mnuMelodyView = mnuPop->addAction(QStringLiteral("Melody View…"), this, [this] { MelodyView::showFor(this, *session_); });
-    connect(autoPlayer, &AutoPlayer::melodyViewAsked, this, [this] { MelodyView::showFor(this, *session_); });
+    auto showMelodyView = [this] { MelodyView::showFor(this, *session_); };
+    mnuMelodyView = mnuPop->addAction(QStringLiteral("Melody View…"), this, showMelodyView);
+    connect(autoPlayer, &AutoPlayer::melodyViewAsked, this, showMelodyView);
     melodyMenus = std::make_unique<MelodyMenus>(this, *session_, dialogs_);
     melodyMenus->addTo(mnuPop);
     fileDrops = new FileDrops(this, *session_, *melodyMenus, *autoPlayer, dialogs_);

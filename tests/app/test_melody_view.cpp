@@ -37,8 +37,8 @@ constexpr int kSnare = 38;  // "Acoustic Snare"
 
 // Track 1: C4 from tick 10 to 20, a snare at 25, E4 from 30 to 40.
 MyRec::Melody trackOneSong() {
-    return melodyOf({ev(0xC2, 0, 0), ev(0x92, kC4, 10), ev(0x82, kC4, 20), ev(0x99, kSnare, 25), ev(0x92, kE4, 30),
-                     ev(0x82, kE4, 40)},
+    return melodyOf({ev(0xC2, 0, 0), ev(0x92, kC4, 10), ev(0x82, kC4, 20), ev(0x99, kSnare, 25),
+                     ev(0x92, kE4, 30), ev(0x82, kE4, 40)},
                     100, 90);
 }
 
@@ -72,12 +72,11 @@ class MelodyViewTest : public MainWindowFixture {
         return v;
     }
 
-    QImage picture() const {
-        return view->lanes->grab().toImage();
-    }
+    QImage picture() const { return view->lanes->grab().toImage(); }
     static QColor colorAt(const QImage& img, double x, int y) {
         const qreal dpr = img.devicePixelRatio();
-        if (!img.valid(static_cast<int>(std::lround(x * dpr)), static_cast<int>(std::lround(y * dpr)))) return {};
+        if (!img.valid(static_cast<int>(std::lround(x * dpr)), static_cast<int>(std::lround(y * dpr))))
+            return {};
         return img.pixelColor(static_cast<int>(std::lround(x * dpr)), static_cast<int>(std::lround(y * dpr)));
     }
     // The pixel in the middle of a note's row, `ms` into the melody.
@@ -202,13 +201,14 @@ TEST_F(MelodyViewTest, ThePlayheadStandsOnThePlayersTick) {
         int tempo;
     } steps[] = {{1200, 100}, {800, 100}, {0, 50}, {500, 50}};
     for (const Step& s : steps) {
-        if (window->autoPlayer->scrTempo1->value() != s.tempo) window->autoPlayer->scrTempo1->setValue(s.tempo);
+        if (window->autoPlayer->scrTempo1->value() != s.tempo)
+            window->autoPlayer->scrTempo1->setValue(s.tempo);
         advance(s.advanceMs);
         const int tick = tracks.engine().playTick[0];
         SCOPED_TRACE(testing::Message() << "tick " << tick << " at " << s.tempo << " ms");
         EXPECT_TRUE(waitFor([&] { return playheadAt(1, tick * double(s.tempo)); }))
-            << "playhead at x " << (playheadColumns(1).empty() ? -1 : playheadColumns(1).front()) << ", expected "
-            << view->lanes->xOfMs(tick * double(s.tempo));
+            << "playhead at x " << (playheadColumns(1).empty() ? -1 : playheadColumns(1).front())
+            << ", expected " << view->lanes->xOfMs(tick * double(s.tempo));
         EXPECT_TRUE(playheadColumns(2).empty()) << "track 2 does not play";
     }
     EXPECT_EQ(tracks.engine().playTick[0], 30);
@@ -219,11 +219,12 @@ TEST_F(MelodyViewTest, ThePlayheadStandsOnThePlayersTick) {
                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view->lanes, &zoom);
     EXPECT_FALSE(view->lanes->isFitted());
-    EXPECT_TRUE(playheadAt(1, 30 * 50.0)) << "playhead at x "
-                                          << (playheadColumns(1).empty() ? -1 : playheadColumns(1).front())
-                                          << ", expected " << view->lanes->xOfMs(30 * 50.0);
+    EXPECT_TRUE(playheadAt(1, 30 * 50.0))
+        << "playhead at x " << (playheadColumns(1).empty() ? -1 : playheadColumns(1).front()) << ", expected "
+        << view->lanes->xOfMs(30 * 50.0);
     QTest::mouseClick(window->autoPlayer->chkAuto[0], Qt::LeftButton);
-    EXPECT_TRUE(waitFor([&] { return playheadColumns(1).empty(); })) << "the playhead goes when the track stops";
+    EXPECT_TRUE(waitFor([&] { return playheadColumns(1).empty(); }))
+        << "the playhead goes when the track stops";
 }
 
 // Keys played while track 1 records appear in its lane as they are played,
@@ -253,8 +254,9 @@ TEST_F(MelodyViewTest, TheLaneGrowsWhileTheTrackRecords) {
     ASSERT_GE(first, 0);
     advance(500);
     EXPECT_TRUE(waitFor([&] { return at(1, first, false, 1250) == MelodyLanes::noteColor(1); }));
-    EXPECT_TRUE(waitFor([&] { return view->lanes->headerText(1) == "Track 1   Mel 1   Recording   2.0 s   Tempo 100 ms"; }))
-        << view->lanes->headerText(1).toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return view->lanes->headerText(1) == "Track 1   Mel 1   Recording   2.0 s   Tempo 100 ms";
+    })) << view->lanes->headerText(1).toStdString();
     const int second = playKey(Qt::Key_W, 300);  // ticks 20 to 23
     ASSERT_GE(second, 0);
     ASSERT_NE(second, first);
@@ -262,8 +264,9 @@ TEST_F(MelodyViewTest, TheLaneGrowsWhileTheTrackRecords) {
     EXPECT_TRUE(waitFor([&] { return at(1, second, false, 2150) == MelodyLanes::noteColor(1); }))
         << "the second key shows as soon as it is played";
     EXPECT_EQ(at(1, first, false, 1250), MelodyLanes::noteColor(1));
-    EXPECT_TRUE(waitFor([&] { return view->lanes->headerText(1).contains(QStringLiteral("Recording   3.0 s")); }))
-        << view->lanes->headerText(1).toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return view->lanes->headerText(1).contains(QStringLiteral("Recording   3.0 s"));
+    })) << view->lanes->headerText(1).toStdString();
 
     QTest::mouseClick(window->autoPlayer->chkAuto[1], Qt::LeftButton);
     ASSERT_FALSE(window->session().tracks().isRecording(1));
@@ -329,7 +332,8 @@ TEST_F(MelodyViewTest, HoveringANoteTellsItsNameVelocityAndTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const QPoint pos(static_cast<int>(std::lround(lanes.xOfMs(c.ms))), lanes.rowCenterY(1, c.note, c.drum));
+        const QPoint pos(static_cast<int>(std::lround(lanes.xOfMs(c.ms))),
+                         lanes.rowCenterY(1, c.note, c.drum));
         QHelpEvent help(QEvent::ToolTip, pos, lanes.mapToGlobal(pos));
         QApplication::sendEvent(&lanes, &help);
         if (*c.text) {
@@ -339,6 +343,41 @@ TEST_F(MelodyViewTest, HoveringANoteTellsItsNameVelocityAndTime) {
             EXPECT_TRUE(waitFor([] { return !QToolTip::isVisible(); })) << QToolTip::text().toStdString();
         }
     }
+}
+
+// Played with the reverb, released keys send no note-off: a note then lasts
+// until the same key is struck again, two seconds at most at tempo 100, and
+// never past the melody's end.
+TEST_F(MelodyViewTest, NotesWithoutTheirNoteOffEndAtTheNextStrikeOrSoon) {
+    writeSlot(1, 0,
+              melodyOf({ev(0xC2, 0, 0), ev(0x92, kC4, 10), ev(0x92, kC4, 15), ev(0x92, kE4, 20),
+                        ev(0x92, kA4, 50), ev(0x82, kA4, 60)},
+                       80));
+    start();
+    view = openView();
+    ASSERT_NE(view, nullptr);
+    MelodyLanes& lanes = *view->lanes;
+    const struct {
+        int note;
+        double ms;
+        const char* text;
+    } cases[] = {
+        {kC4, 1200, "C4, velocity 80, 1.00 s to 1.50 s"},
+        {kC4, 2500, "C4, velocity 80, 1.50 s to 3.50 s"},
+        {kE4, 3000, "E4, velocity 80, 2.00 s to 4.00 s"},
+        {kA4, 5500, "A4, velocity 80, 5.00 s to 6.00 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(at(1, c.note, false, c.ms), MelodyLanes::noteColor(1));
+        const QPoint pos(static_cast<int>(std::lround(lanes.xOfMs(c.ms))),
+                         lanes.rowCenterY(1, c.note, false));
+        QHelpEvent help(QEvent::ToolTip, pos, lanes.mapToGlobal(pos));
+        QApplication::sendEvent(&lanes, &help);
+        EXPECT_EQ(QToolTip::text(), QString::fromLatin1(c.text));
+    }
+    EXPECT_NE(at(1, kC4, false, 3700), MelodyLanes::noteColor(1));
+    EXPECT_NE(at(1, kE4, false, 4200), MelodyLanes::noteColor(1));
 }
 
 // Ctrl+wheel zooms in around the pointer, the wheel scrolls on, and Home

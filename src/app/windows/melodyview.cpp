@@ -109,9 +109,9 @@ namespace {
 constexpr uint32_t kWindowColor = 0xFFC0C0;  // the main window's
 constexpr int kRulerHeight = 18;
 constexpr int kHeaderHeight = 18;
-constexpr int kGutter = 118;       // the row names
+constexpr int kGutter = 118;  // the row names
 constexpr int kRightMargin = 6;
-constexpr int kLaneGap = 4;        // below each lane's plot
+constexpr int kLaneGap = 4;  // below each lane's plot
 constexpr int kMaxRowHeight = 14;
 constexpr int kMinDrumRowHeight = 10;
 constexpr int kLeastNoteWidth = 3;  // a note played and released in one tick still shows
@@ -124,15 +124,21 @@ constexpr double kWheelZoom = 1.25;
 
 bool isBlackKey(int note) {
     switch (note % 12) {
-        case 1: case 3: case 6: case 8: case 10: return true;
-        default: return false;
+        case 1:
+        case 3:
+        case 6:
+        case 8:
+        case 10:
+            return true;
+        default:
+            return false;
     }
 }
 
 // A step of the ruler that leaves at least `minPx` between its marks.
 double rulerStepMs(double pxPerMs, double minPx) {
-    static const double kSteps[] = {10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000,
-                                    15000, 30000, 60000, 120000, 300000, 600000, 1200000};
+    static const double kSteps[] = {10,    20,    50,    100,   200,    500,    1000,   2000,   5000,
+                                    10000, 15000, 30000, 60000, 120000, 300000, 600000, 1200000};
     for (double s : kSteps) {
         if (s * pxPerMs >= minPx) return s;
     }
@@ -196,7 +202,8 @@ int MelodyLanes::rowHeight(int track, bool drum) const {
     int drumH = 0;
     if (drumRows > 0) {
         drumH = pianoRows == 0 ? plotH / drumRows
-                               : std::max(plotH / (pianoRows + drumRows), std::min(kMinDrumRowHeight, plotH / (2 * drumRows)));
+                               : std::max(plotH / (pianoRows + drumRows),
+                                          std::min(kMinDrumRowHeight, plotH / (2 * drumRows)));
         drumH = std::clamp(drumH, 1, kMaxRowHeight);
     }
     if (drum) return drumH;
@@ -254,9 +261,10 @@ void MelodyLanes::readLane(int track) {
     Lane l;
     if (tracks.isRecording(track)) {
         // The take as it grows, with the velocities it would keep if it stopped now.
-        l = melodyview::laneOf(engine.recordBuffer.data(),
-                               std::min<int>(engine.recordCount, static_cast<int>(engine.recordBuffer.size())),
-                               engine.recordTick);
+        l = melodyview::laneOf(
+            engine.recordBuffer.data(),
+            std::min<int>(engine.recordCount, static_cast<int>(engine.recordBuffer.size())),
+            engine.recordTick);
         l.empty = false;
         l.recording = true;
         l.pianoVel = session_.state().pianoVelocity;
@@ -265,7 +273,8 @@ void MelodyLanes::readLane(int track) {
         const MyRec::Melody& m = engine.trackMelodies(track)[static_cast<size_t>(tracks.selectedSlot(track))];
         if (m.hasRecording()) {
             int32_t last = 0;
-            for (int i = 0; i < m.eventCount(); ++i) last = std::max<int32_t>(last, MathHelper::highWord(m.events[i]));
+            for (int i = 0; i < m.eventCount(); ++i)
+                last = std::max<int32_t>(last, MathHelper::highWord(m.events[i]));
             l = melodyview::laneOf(m.events.data(), m.eventCount(), last);
             l.empty = false;
             l.pianoVel = m.pianoVel;
@@ -371,7 +380,8 @@ double MelodyLanes::longestMs() const {
 void MelodyLanes::refit() {
     double span = std::max(longestMs() * 1.05, kMinSpanMs);
     if (lanes_[0].recording || lanes_[1].recording)
-        span = std::max(kRecordingSpanStepMs, std::ceil(longestMs() / kRecordingSpanStepMs) * kRecordingSpanStepMs);
+        span = std::max(kRecordingSpanStepMs,
+                        std::ceil(longestMs() / kRecordingSpanStepMs) * kRecordingSpanStepMs);
     pxPerMs_ = std::min(kMaxPxPerMs, plotRect(1).width() / span);
     firstMs_ = 0;
 }
@@ -435,7 +445,8 @@ QString MelodyLanes::noteTextAt(const QPoint& pos) const {
         for (const Note& n : l.notes) {
             if (n.row != row) continue;
             const double start = double(n.start) * l.tempoMs;
-            const double end = n.drum ? start : std::max(double(n.end) * l.tempoMs, start + kLeastNoteWidth / pxPerMs_);
+            const double end =
+                n.drum ? start : std::max(double(n.end) * l.tempoMs, start + kLeastNoteWidth / pxPerMs_);
             if (ms < start - slack || ms > end + slack) continue;
             const double distance = ms < start ? start - ms : (ms > end ? ms - end : 0);
             if (!best || distance < bestDistance) {
@@ -453,6 +464,11 @@ QString MelodyLanes::noteTextAt(const QPoint& pos) const {
                                      : QStringLiteral("Drum note %1").arg(best->note);
             return QStringLiteral("%1, velocity %2, at %3 s").arg(name).arg(l.drumVel).arg(seconds(start, 2));
         }
+        if (best->end == best->start)
+            return QStringLiteral("%1, velocity %2, at %3 s")
+                .arg(melodyview::noteName(best->note))
+                .arg(l.pianoVel)
+                .arg(seconds(start, 2));
         return QStringLiteral("%1, velocity %2, %3 s to %4 s")
             .arg(melodyview::noteName(best->note))
             .arg(l.pianoVel)
@@ -507,7 +523,8 @@ void MelodyLanes::drawPicture() {
     const int decimals = step < 100 ? 2 : (step < 1000 ? 1 : 0);
     const double lastMs = msOfX(width() - kRightMargin);
     p.setPen(Qt::black);
-    p.drawText(QRect(4, 0, kGutter - 8, kRulerHeight), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Seconds"));
+    p.drawText(QRect(4, 0, kGutter - 8, kRulerHeight), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("Seconds"));
     for (double ms = std::ceil(firstMs_ / step) * step; ms <= lastMs; ms += step) {
         const int x = static_cast<int>(std::lround(xOfMs(ms)));
         p.drawLine(x, kRulerHeight - 5, x, kRulerHeight - 1);
@@ -583,7 +600,8 @@ void MelodyLanes::drawLane(QPainter& p, int track) {
         const int top = rowTop(track, n.row);
         if (n.drum) {
             const int inset = drumH > 4 ? 1 : 0;
-            p.fillRect(QRect(x0 - kDrumMarkWidth / 2, top + inset, kDrumMarkWidth, drumH - 2 * inset), drumColor());
+            p.fillRect(QRect(x0 - kDrumMarkWidth / 2, top + inset, kDrumMarkWidth, drumH - 2 * inset),
+                       drumColor());
         } else {
             const int x1 = static_cast<int>(std::lround(xOfMs(end)));
             const int inset = pianoH > 4 ? 1 : 0;
@@ -644,8 +662,8 @@ MelodyView* MelodyView::showFor(QWidget* mainWindow, Session& session) {
 }
 
 MelodyView::MelodyView(QWidget* mainWindow, Session& session)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                           Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("MelodyView"));
     setWindowTitle(QStringLiteral("Melody View"));
@@ -711,7 +729,8 @@ void MelodyView::setVisible(bool visible) {
 
 void MelodyView::syncScrollBar() {
     const double visible = lanes->plotRect(1).width() * lanes->msPerPixel();
-    const double total = std::max(std::max(lanes->lane(1).lengthMs(), lanes->lane(2).lengthMs()) * 1.05, visible);
+    const double total =
+        std::max(std::max(lanes->lane(1).lengthMs(), lanes->lane(2).lengthMs()) * 1.05, visible);
     syncing_ = true;
     scrollBar->setRange(0, static_cast<int>(std::ceil(total - visible)));
     scrollBar->setPageStep(std::max(1, static_cast<int>(visible)));
