@@ -26,6 +26,7 @@
 #include "app/windows/frmsound.h"
 #include "app/windows/frmtone.h"
 #include "app/windows/melodymenus.h"
+#include "app/windows/melodyview.h"
 #include "app/windows/autoplayer.h"
 #include "app/windows/waverecorder.h"
 
@@ -196,6 +197,10 @@ void frmpiano::buildControls() {
     connect(mnuPorts, &QMenu::aboutToShow, this, &frmpiano::fillPortsMenu);
     mnuSound = mnuPop->addAction(QStringLiteral("Sound Settings…"));
     connect(mnuSound, &QAction::triggered, this, [this] { (new frmSound(this, *session_, dialogs_))->show(); });
+    // The melodies drawn over time, beside the window; a double-click on a selector opens it too.
+    auto showMelodyView = [this] { MelodyView::showFor(this, *session_); };
+    mnuMelodyView = mnuPop->addAction(QStringLiteral("Melody View…"), this, showMelodyView);
+    connect(autoPlayer, &AutoPlayer::melodyViewAsked, this, showMelodyView);
     melodyMenus = std::make_unique<MelodyMenus>(this, *session_, dialogs_);
     melodyMenus->addTo(mnuPop);
     fileDrops = new FileDrops(this, *session_, *melodyMenus, *autoPlayer, dialogs_);

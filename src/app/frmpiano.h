@@ -126,6 +126,7 @@ public:
     QMenu* mnuPop;
     QMenu* mnuPorts = nullptr;  // "MIDI Ports", below the menu's own items
     QAction* mnuSound = nullptr;  // "Sound Settings…", after it
+    QAction* mnuMelodyView = nullptr;  // "Melody View…", after "Sound Settings…"
     std::array<QAction*, 4> mnuPopup{};
     // After "MIDI Ports": melodies out to files and in from them.
     std::unique_ptr<MelodyMenus> melodyMenus;

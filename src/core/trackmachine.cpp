@@ -52,6 +52,7 @@ TrackMachine::TrackMachine(const AppState& state, MidiDrum& midi, Dialogs& dialo
         if (engine.recordCount > before) {
             self->journalState();
             self->journal_.appendEvent(engine.recordBuffer[static_cast<size_t>(before)]);
+            emit self->recordTicked(self->isRecording(1) ? 1 : 2, engine.recordTick);
         }
     });
 }
@@ -146,6 +147,7 @@ void TrackMachine::replaceMelody(int track, int slot, MyRec::Melody melody) {
     if (slot < 0 || slot >= MyRec::kSlotCount) return;
     if (isPlaying(track) && selectedSlot(track) == slot) stopPlaying(track);
     engine_.trackMelodies(track)[static_cast<size_t>(slot)] = std::move(melody);
+    emit melodyChanged(track, slot);
     emit changed();
 }
 
@@ -243,6 +245,7 @@ void TrackMachine::storeRecording(int track) {
     const int slot = selectedSlot(track);
     MyRec::Melody& melody = engine_.trackMelodies(track)[static_cast<size_t>(slot)];
     engine_.finishRecording(melody);
+    emit melodyChanged(track, slot);
     const QString path = MyRec::melodyFilePath(programFolder_, track, slot);
     QString why;
     if (MyRec::writeMelodyFile(path, melody, &why)) {
@@ -279,7 +282,9 @@ void TrackMachine::stopPlaying(int track) {
 void TrackMachine::tmrRec_Timer() {
     journalState();  // a velocity moved meanwhile
     const bool full = engine_.recordingFull();
-    if (engine_.advanceRecordClock() && !full) return;
+    const bool going = engine_.advanceRecordClock() && !full;
+    emit recordTicked(isRecording(1) ? 1 : 2, engine_.recordTick);
+    if (going) return;
     // The recording has reached the last tick an event can carry, or holds
     // all the events a melody can: it stops and is stored like one stopped by
     // its button.
@@ -298,6 +303,7 @@ void TrackMachine::playClockTick(int track) {
     const int player = track - 1;
     engine_.playTick[static_cast<size_t>(player)] += 1;
     if (!engine_.playerStep(selectedMelody(track), player)) stopAfterSendError(track);
+    emit playTicked(track, engine_.playTick[static_cast<size_t>(player)]);
 }
 
 // The port refused an event: the player stops as by its button, then the box

@@ -91,6 +91,13 @@ class TrackMachine : public QObject {
     // Something the controls show changed: a track's state, what is
     // available, a selected slot or a tempo.
     void changed();
+    // What a view of the melodies follows as it happens: a slot now holds
+    // another melody (a take stored, an import); a player's clock has just
+    // played `tick` (0 after the melody started again); the running
+    // recording took an event or its clock moved on to `tick`.
+    void melodyChanged(int track, int slot);
+    void playTicked(int track, int tick);
+    void recordTicked(int track, int tick);
 
   private:
     void playClockTick(int track);

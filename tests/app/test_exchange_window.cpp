@@ -64,7 +64,7 @@ TEST_F(ExchangeMenu, TheThreeItemsFollowTheMenusOwnItemsInOrder) {
     EXPECT_EQ(texts,
               (QStringList{QStringLiteral("Set Drum Keys"), QStringLiteral("Shortcut Key"),
                            QStringLiteral("-"), QStringLiteral("About &Me"), QStringLiteral("MIDI Ports"),
-                           QStringLiteral("Sound Settings…"),
+                           QStringLiteral("Sound Settings…"), QStringLiteral("Melody View…"),
                            QStringLiteral("-"), QStringLiteral("Export Melody…"),
                            QStringLiteral("Import Melody…"), QStringLiteral("Render Melody To Wave…")}));
 }

@@ -2,6 +2,7 @@
 #include "app/windows/autoplayer.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QIcon>
 #include <QLineEdit>
@@ -122,7 +123,18 @@ void AutoPlayer::build(QWidget* frame4) {
     connect(cbRec1->lineEdit(), &QLineEdit::textEdited, this, &AutoPlayer::cbRec1_Change);
     connect(cbRec2->lineEdit(), &QLineEdit::textEdited, this, &AutoPlayer::cbRec2_Change);
     connect(tracks_, &TrackMachine::changed, this, &AutoPlayer::redraw);
+    for (QComboBox* box : {cbRec1, cbRec2}) {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
     redraw();
+}
+
+bool AutoPlayer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonDblClick) return false;
+    const int track = watched == cbRec1 || watched == cbRec1->lineEdit() ? 1 : 2;
+    emit melodyViewAsked(track);
+    return true;
 }
 
 void AutoPlayer::resetMelodySelectors() {

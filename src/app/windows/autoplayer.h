@@ -51,6 +51,13 @@ class AutoPlayer : public QObject {
     MyRec::TickTimer* tmrPlay1;  // track 1's player clock, the tempo in ms
     MyRec::TickTimer* tmrPlay2;
 
+  signals:
+    // A double-click on the track's slot selector: the user wants to see its melodies.
+    void melodyViewAsked(int track);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void build(QWidget* frame4);
     QComboBox* selector(int track) const { return track == 1 ? cbRec1 : cbRec2; }
