@@ -65,7 +65,8 @@ TEST_F(ExchangeMenu, TheThreeItemsFollowTheMenusOwnItemsInOrder) {
               (QStringList{QStringLiteral("Set Drum Keys"), QStringLiteral("Shortcut Key"),
                            QStringLiteral("-"), QStringLiteral("About &Me"), QStringLiteral("MIDI Ports"),
                            QStringLiteral("-"), QStringLiteral("Export Melody…"),
-                           QStringLiteral("Import Melody…"), QStringLiteral("Render Melody To Wave…")}));
+                           QStringLiteral("Import Melody…"), QStringLiteral("Render Melody To Wave…"),
+                           QStringLiteral("-"), QStringLiteral("Undo Last Take"), QStringLiteral("Redo")}));
 }
 
 TEST_F(ExchangeMenu, EachItemListsTheTenSlotsAndOffersOnlyFilledOnesWhereAMelodyIsNeeded) {
