@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of a take or an import from the pop-up menu of the real
 // window, the melody kept beside the slot's file across a restart, kept files
-// that are torn or hostile.
+// that are torn or hostile, and the marks of the slots that hold a melody in
+// the selectors' lists.
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
@@ -71,6 +72,15 @@ protected:
         QTest::mouseClick(p.chkAuto[track == 1 ? 1 : 3], Qt::LeftButton);
         ASSERT_FALSE(window->session().tracks().isRecording(track));
     }
+    // What the selector's list shows for a slot, and its tooltip.
+    QString listText(int track, int slot) const {
+        const QComboBox* box = track == 1 ? window->autoPlayer->cbRec1 : window->autoPlayer->cbRec2;
+        return box->model()->index(slot, 0).data(Qt::DisplayRole).toString();
+    }
+    QString listTip(int track, int slot) const {
+        const QComboBox* box = track == 1 ? window->autoPlayer->cbRec1 : window->autoPlayer->cbRec2;
+        return box->model()->index(slot, 0).data(Qt::ToolTipRole).toString();
+    }
     // Start-up, with what it wrote to standard error.
     std::string startCapturingErrors() {
         testing::internal::CaptureStderr();
@@ -100,11 +110,13 @@ TEST_F(TakeUndo, TheItemsFollowTheMelodyItemsAndOfferNothingBeforeAnyTake) {
 }
 
 // A take over a stored melody: undo puts the melody back in the slot and its
-// file, redo returns the take.
+// file, redo returns the take, and the selector's list follows each step.
 TEST_F(TakeUndo, UndoPutsBackWhatTheSlotHeldAndRedoReturnsTheTake) {
     const MyRec::Melody old = storedMelody();
     ASSERT_TRUE(MyRec::writeMelodyFile(slotFile(1, 0), old));
     start();
+    EXPECT_EQ(listText(1, 0), QStringLiteral("Mel 1 \u2022"));
+    EXPECT_EQ(listText(1, 1), QStringLiteral("Mel 2"));
     powerOn();
     recordTake(1, 0, 2);
     const MyRec::Melody take = slotMelody(1, 0);
@@ -144,16 +156,21 @@ TEST_F(TakeUndo, UndoPutsBackWhatTheSlotHeldAndRedoReturnsTheTake) {
 
 // A take into an empty slot, one stopped with nothing played: the slot holds
 // the take's program change; undo empties it again and removes its file.
-TEST_F(TakeUndo, UndoOfATakeIntoAnEmptySlotEmptiesIt) {
+TEST_F(TakeUndo, UndoOfATakeIntoAnEmptySlotEmptiesItAndTheListShowsIt) {
     start();
     powerOn();
     recordTake(2, 3, 0);
     ASSERT_TRUE(slotMelody(2, 3).hasRecording());
     EXPECT_EQ(slotMelody(2, 3).eventCount(), 1);
+    EXPECT_EQ(listText(2, 3), QStringLiteral("Mel 4 \u2022"));
+    EXPECT_EQ(listText(1, 3), QStringLiteral("Mel 4")) << "the other track's slot";
+    EXPECT_TRUE(listTip(2, 3).contains(QStringLiteral(" s"))) << listTip(2, 3).toStdString();
 
     pick(kUndo);
     EXPECT_FALSE(slotMelody(2, 3).hasRecording());
     EXPECT_FALSE(QFileInfo::exists(slotFile(2, 3)));
+    EXPECT_EQ(listText(2, 3), QStringLiteral("Mel 4"));
+    EXPECT_TRUE(listTip(2, 3).isEmpty());
     // The play button finds an empty slot.
     QTest::mouseClick(window->autoPlayer->chkAuto[2], Qt::LeftButton);
     EXPECT_FALSE(window->session().tracks().isPlaying(2));
@@ -161,6 +178,17 @@ TEST_F(TakeUndo, UndoOfATakeIntoAnEmptySlotEmptiesIt) {
     pick(kRedo);
     EXPECT_TRUE(slotMelody(2, 3).hasRecording());
     EXPECT_TRUE(QFileInfo(slotFile(2, 3)).isFile());
+    EXPECT_EQ(listText(2, 3), QStringLiteral("Mel 4 \u2022"));
+}
+
+// The tooltip gives the length at the track's tempo bar: the stored melody's
+// last event is at tick 9, so 0.9 s at 100 ms a tick and 1.8 s at 200.
+TEST_F(TakeUndo, TheListsTooltipGivesTheLengthAtTheTracksTempo) {
+    ASSERT_TRUE(MyRec::writeMelodyFile(slotFile(2, 1), storedMelody()));
+    start();
+    EXPECT_EQ(listTip(2, 1), QStringLiteral("Holds a recording of 0.9 s"));
+    window->autoPlayer->scrTempo2->setValue(200);
+    EXPECT_EQ(listTip(2, 1), QStringLiteral("Holds a recording of 1.8 s"));
 }
 
 TEST_F(TakeUndo, AnImportFromTheMenuIsUndoneAndRedone) {
@@ -217,6 +245,7 @@ TEST_F(TakeUndo, UndoAndRedoGoOnAfterARestart) {
     EXPECT_TRUE(offered(kRedo));
     pick(kRedo);
     EXPECT_EQ(slotMelody(2, 1), take);
+    EXPECT_EQ(listText(2, 1), QStringLiteral("Mel 2 \u2022"));
 }
 
 // A melody file's bytes: the header as the recorder writes it, then `elements`.
