@@ -104,6 +104,15 @@ TEST_F(WaveMeter, AToneAtMinus6DbfsReadsMinus6DbOnTheMeterAndAfterStop) {
     EXPECT_GE(rec->lblPeak->geometry().left(),
               rec->lblwav->fontMetrics().horizontalAdvance(rec->lblwav->text().section(QStringLiteral("\r\n"), 1)));
 
+    // A later refresh with a longer second line (a playback's Stop counts the
+    // time on): the peak moves aside, or gives way where it cannot.
+    emit take->statusChanged(QStringLiteral("Recorded : 1,000 KB\r\nLength : 59:59"));
+    const int lineEnd = rec->lblwav->contentsMargins().left() +
+                        rec->lblwav->fontMetrics().horizontalAdvance(QStringLiteral("Length : 59:59"));
+    EXPECT_TRUE(rec->lblPeak->isHidden() || rec->lblPeak->geometry().left() > lineEnd)
+        << rec->lblPeak->geometry().left() << " " << lineEnd;
+    EXPECT_NEAR(saidPeakDb(), kHalfScaleDb, 1.0) << rec->lblPeak->text().toStdString();
+
     // The next take starts the meter afresh and the peak goes.
     dialogs.answer(MsgResult::Yes);  // "New Record?"
     click(2);

@@ -196,6 +196,7 @@ QRect WaveRecorder::besideSecondLine(int textWidth) const {
 
 // A new take starts the meter; its Stop says the take's peak once.
 void WaveRecorder::showPeak(const QString& text) {
+    peakText_ = text;
     if (text.isEmpty()) {
         lblPeak->hide();
         meter->restart();
@@ -205,23 +206,29 @@ void WaveRecorder::showPeak(const QString& text) {
     }
     tmrMeter->stop();
     meter->hide();
-    const bool clipped = text.endsWith(QStringLiteral(", clipped"));
-    // Beside what the second line says now, in as many words as fit there:
-    // red tells a clipped take when the word does not fit.
+    placePeak();
+}
+
+// Beside what the second line says now (it grows when a playback's Stop
+// shows the time again), in as many words as fit there: red tells a clipped
+// take when the word does not fit. Where nothing fits, the line keeps its room.
+void WaveRecorder::placePeak() {
+    if (peakText_.isEmpty()) return;
+    const bool clipped = peakText_.endsWith(QStringLiteral(", clipped"));
     const QString second = lblwav->text().section(QStringLiteral("\r\n"), 1);
     const QRect room = besideSecondLine(lblwav->fontMetrics().horizontalAdvance(second));
-    QString shown = text;
-    const QString shorter[] = {text, text.section(QLatin1Char(','), 0, 0),
-                               text.section(QLatin1Char(','), 0, 0).remove(QStringLiteral("Peak "))};
+    const QString plain = peakText_.section(QLatin1Char(','), 0, 0);
+    const QString shorter[] = {peakText_, plain, QString(plain).remove(QStringLiteral("Peak "))};
+    bool fits = false;
     for (const QString& t : shorter) {
-        shown = t;
-        if (lblPeak->fontMetrics().horizontalAdvance(t) <= room.width()) break;
+        lblPeak->setText(t);
+        fits = lblPeak->fontMetrics().horizontalAdvance(t) <= room.width();
+        if (fits) break;
     }
     toolkit::setForeColor(lblPeak, clipped ? 0x0000FF : 0x00FF00);
-    lblPeak->setText(shown);
-    lblPeak->setToolTip(text);
+    lblPeak->setToolTip(peakText_);
     lblPeak->setGeometry(room);
-    lblPeak->show();
+    lblPeak->setVisible(fits);
 }
 
 void WaveRecorder::pollLevel() {
@@ -243,6 +250,7 @@ void WaveRecorder::showButtons() {
 
 void WaveRecorder::showStatus(const QString& text) {
     lblwav->setText(text);
+    placePeak();
     // At once: a stop still waiting for the end of the take holds the event loop.
     lblwav->repaint();
 }

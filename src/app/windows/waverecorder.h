@@ -86,9 +86,11 @@ private:
     void showButtons();
     void showStatus(const QString& text);
     void showPeak(const QString& text);
+    void placePeak();
     void pollLevel();
     // Where the meter and the peak go: right of the second line's text.
     QRect besideSecondLine(int textWidth) const;
 
     WaveTake* take_ = nullptr;
+    QString peakText_;  // what the display says of the last take's peak
 };
