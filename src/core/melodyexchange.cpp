@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <cstdio>
 
 #include "base/atomicfile.h"
 #include "base/midimessage.h"
@@ -16,6 +17,7 @@
 #include "recorder/melodyfile.h"
 #include "recorder/melodyschedule.h"
 #include "recorder/smf.h"
+#include "recorder/takehistory.h"
 #include "wave/wavewriter.h"
 
 namespace exchange {
@@ -154,7 +156,7 @@ ExportResult exportMidi(const MyRec::Melody& melody, const SlotRef& slot, int te
 // ---- import ----
 
 ImportResult importMidi(const QString& midiPath, const SlotRef& slot, const QString& melodyFolder,
-                        uint8_t pianoVel, uint8_t drumVel) {
+                        uint8_t pianoVel, uint8_t drumVel, const MyRec::Melody* held) {
     ImportResult r;
     const QFileInfo info(midiPath);
     if (!info.exists()) {
@@ -192,7 +194,17 @@ ImportResult importMidi(const QString& midiPath, const SlotRef& slot, const QStr
         return r;
     }
     const QString slotFile = MyRec::melodyFilePath(melodyFolder, slot.track, slot.slot);
+    // The melody it replaces stays one undo away.
+    const bool kept = MyRec::keepPreviousMelody(
+        melodyFolder, slot.track, slot.slot,
+        held ? *held : MyRec::heldInSlotFile(melodyFolder, slot.track, slot.slot), &why);
+    if (!kept) {
+        std::fprintf(stderr, "vemo-piano: the melody %s held cannot be kept for undo: %s\n",
+                     qPrintable(slot.name()), qPrintable(why));
+    }
     if (!MyRec::writeMelodyFile(slotFile, imported->melody, &why)) {
+        // Nothing changed, so there is nothing to undo.
+        if (kept) QFile::remove(MyRec::previousMelodyPath(melodyFolder, slot.track, slot.slot));
         r.error = QStringLiteral("cannot write %1 for %2: %3").arg(slotFile, slot.name(), why);
         return r;
     }

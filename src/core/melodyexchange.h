@@ -68,9 +68,11 @@ struct ImportResult {
 };
 // Reads the MIDI file at `midiPath` into a melody for `slot` (the velocities
 // given for notes the file gives none) and writes it to the slot's file in
-// `melodyFolder`. On any error the slot's file stays as it was.
+// `melodyFolder`. What the slot held before, `held` (null: what its file
+// holds), is kept beside it for undo. On any error the slot's file stays as
+// it was.
 ImportResult importMidi(const QString& midiPath, const SlotRef& slot, const QString& melodyFolder,
-                        uint8_t pianoVel, uint8_t drumVel);
+                        uint8_t pianoVel, uint8_t drumVel, const MyRec::Melody* held = nullptr);
 
 // ---- render ----
 

@@ -2,6 +2,7 @@
 #include "core/trackmachine.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
 #include <cstdio>
@@ -122,6 +123,8 @@ void TrackMachine::loadStoredMelodies() {
         case Outcome::None: break;
     }
     MyRec::loadStoredMelodies(programFolder_, engine_.track1Melodies, engine_.track2Melodies);
+    history_ = MyRec::findTakeHistory(programFolder_);
+    emit changed();  // the slots now hold what was stored
 }
 
 void TrackMachine::tellRecoveredTake() {
@@ -147,8 +150,47 @@ void TrackMachine::replaceMelody(int track, int slot, MyRec::Melody melody) {
     if (slot < 0 || slot >= MyRec::kSlotCount) return;
     if (isPlaying(track) && selectedSlot(track) == slot) stopPlaying(track);
     engine_.trackMelodies(track)[static_cast<size_t>(slot)] = std::move(melody);
+    slotReplaced(track, slot);
     emit melodyChanged(track, slot);
     emit changed();
+}
+
+// The slot changed last: what its files offer now (the import kept the melody it replaced).
+void TrackMachine::slotReplaced(int track, int slot) {
+    history_.track = track;
+    history_.slot = slot;
+    history_.canUndo = QFileInfo(MyRec::previousMelodyPath(programFolder_, track, slot)).isFile();
+    history_.canRedo = QFileInfo(MyRec::newerMelodyPath(programFolder_, track, slot)).isFile();
+}
+
+bool TrackMachine::undoLastTake() {
+    return undoAvailable() && stepHistory(true);
+}
+
+bool TrackMachine::redoTake() {
+    return redoAvailable() && stepHistory(false);
+}
+
+bool TrackMachine::stepHistory(bool back) {
+    const int track = history_.track;
+    const int slot = history_.slot;
+    MyRec::Melody& melody = engine_.trackMelodies(track)[static_cast<size_t>(slot)];
+    QString why;
+    std::optional<MyRec::Melody> now = MyRec::stepTakeHistory(programFolder_, track, slot, back, melody, &why);
+    if (!now) {
+        std::fprintf(stderr, "vemo-piano: %s of track %d, Mel %d refused: %s\n", back ? "undo" : "redo", track,
+                     slot + 1, qPrintable(why));
+        // A kept melody that cannot be read is not offered again.
+        (back ? history_.canUndo : history_.canRedo) = false;
+        emit changed();
+        return false;
+    }
+    melody = std::move(*now);
+    history_.canUndo = !back;
+    history_.canRedo = back;
+    emit melodyChanged(track, slot);
+    emit changed();
+    return true;
 }
 
 bool TrackMachine::selectSlot(int track, int slot) {
@@ -244,10 +286,18 @@ void TrackMachine::stopRecording(int track) {
 void TrackMachine::storeRecording(int track) {
     const int slot = selectedSlot(track);
     MyRec::Melody& melody = engine_.trackMelodies(track)[static_cast<size_t>(slot)];
+    // What the slot held is kept beside it first, so that the take can be undone.
+    MyRec::Melody held = std::move(melody);
     engine_.finishRecording(melody);
     emit melodyChanged(track, slot);
-    const QString path = MyRec::melodyFilePath(programFolder_, track, slot);
     QString why;
+    if (!MyRec::keepPreviousMelody(programFolder_, track, slot, held, &why)) {
+        std::fprintf(stderr, "vemo-piano: the melody track %d, Mel %d held cannot be kept for undo: %s\n", track,
+                     slot + 1, qPrintable(why));
+    }
+    held = {};
+    history_ = {track, slot, QFileInfo(MyRec::previousMelodyPath(programFolder_, track, slot)).isFile(), false};
+    const QString path = MyRec::melodyFilePath(programFolder_, track, slot);
     if (MyRec::writeMelodyFile(path, melody, &why)) {
         journal_.remove();  // the take is on disk in its slot
     } else {

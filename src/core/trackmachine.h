@@ -7,6 +7,7 @@
 
 #include "base/appstate.h"
 #include "recorder/myrec.h"
+#include "recorder/takehistory.h"
 #include "recorder/takejournal.h"
 #include "recorder/tickclock.h"
 
@@ -60,6 +61,19 @@ class TrackMachine : public QObject {
     // holds it at once. A track that plays that slot stops first, as its
     // player would walk the old melody's events.
     void replaceMelody(int track, int slot, MyRec::Melody melody);
+
+    // One step back for the slot whose melody changed last (by a take, an
+    // import or a step here): undo puts back the melody it held before, redo
+    // returns the newer one. Both survive a restart (the files beside the
+    // slot's). Refused while that slot's track plays or records, and when
+    // there is nothing to put back; a kept melody that cannot be read is
+    // refused with one line on standard error. True when the slot changed.
+    bool undoLastTake();
+    bool redoTake();
+    bool undoAvailable() const { return history_.canUndo && !busy(history_.track); }
+    bool redoAvailable() const { return history_.canRedo && !busy(history_.track); }
+    // Which slot that is, and what its files offer.
+    const MyRec::TakeHistory& takeHistory() const { return history_; }
     // The clock the three timers keep time by (the steady clock unless a test
     // gives its own).
     void setClock(const MyRec::MonotonicClock& clock);
@@ -114,6 +128,9 @@ class TrackMachine : public QObject {
     const MyRec::Melody& selectedMelody(int track);
     void openJournal(int track);
     void journalState();
+    bool busy(int track) const { return track != 0 && (isPlaying(track) || isRecording(track)); }
+    bool stepHistory(bool back);
+    void slotReplaced(int track, int slot);
 
     const AppState& state_;
     MidiDrum& midi_;
@@ -132,4 +149,5 @@ class TrackMachine : public QObject {
     MyRec::TakeJournal journal_;
     MyRec::JournalRecovery recovery_;
     bool recoveryTold_ = false;
+    MyRec::TakeHistory history_;
 };

@@ -112,8 +112,16 @@ void WaveTake::record() {
         return;
     }
     recording_ = true;
+    lastTakePeak_ = 0;
+    emit peakChanged(QString());
     setButtons(kRecordingButtons);
     timer_.start();
+}
+
+uint32_t WaveTake::takeLevel() {
+    if (!recording_) return 0;
+    auto* device = dynamic_cast<RecordingDevice*>(proc_.device(kAlias));
+    return device ? device->meterLevel() : 0;
 }
 
 void WaveTake::stop() {
@@ -131,6 +139,11 @@ void WaveTake::stop() {
     }
     // Read while the device is still open.
     emit statusChanged(statusText());
+    if (take) {
+        const auto* device = dynamic_cast<const RecordingDevice*>(proc_.device(kAlias));
+        lastTakePeak_ = device ? device->takePeak() : 0;
+        if (device) emit peakChanged(wavePeakText(lastTakePeak_));
+    }
     if (kept) {
         proc_.mciCommand(kClose);
     } else {

@@ -65,6 +65,14 @@ public:
     // recording).
     void tick();
 
+    // The level of what a recording takes in: the loudest sample since the
+    // last call (see samplePeak), for a meter that polls it; 0 while nothing
+    // records.
+    uint32_t takeLevel();
+    // The loudest sample of the last take, known from its Stop until the
+    // next Record (0 before).
+    uint32_t lastTakePeak() const { return lastTakePeak_; }
+
     WaveButtons buttons() const { return buttons_; }
     bool isRecording() const { return recording_; }
     bool isPlaying() const { return playing_; }
@@ -81,6 +89,9 @@ signals:
     // The display's new text; shown at once (a stop still collecting the end
     // of the take sends it from inside the command).
     void statusChanged(const QString& text);
+    // What the display says of the take's level, once: its peak after Stop
+    // (wavePeakText), and an empty text when a new recording starts.
+    void peakChanged(const QString& text);
 
 private:
     bool keepInterruptedTake(const QString& keepPath);
@@ -101,6 +112,7 @@ private:
     bool playing_ = false;
     bool unsaved_ = false;
     bool deviceHoldsTake_ = false;
+    uint32_t lastTakePeak_ = 0;
     WaveButtons buttons_;
     QElapsedTimer recordStart_;
     QTimer timer_;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "base/appstate.h"
+#include "recorder/mathhelper.h"
 #include "recorder/myrec.h"
 
 namespace MyRec {
@@ -30,6 +31,24 @@ Schedule playbackSchedule(const Melody& melody, int tempoMs) {
         }
     }
     return out;
+}
+
+int64_t loopSteps(const Melody& melody) {
+    if (!melody.hasRecording() || melody.events.size() <= 2) return 0;
+    // The player's walk, without sending: events due by the step's tick, at
+    // most kMaxEventsPerStep a step, the restart after the last one.
+    const size_t last = melody.events.size() - 1;
+    size_t position = 1;
+    int64_t step = 0;
+    while (position < last) {
+        ++step;
+        for (int sent = 0; sent < kMaxEventsPerStep && position < last &&
+                           MathHelper::highWord(melody.events[position]) <= step;
+             ++sent) {
+            ++position;
+        }
+    }
+    return step;
 }
 
 Schedule mergeSchedules(const Schedule& first, const Schedule& second) {

@@ -18,6 +18,11 @@ struct Schedule {
 };
 Schedule playbackSchedule(const Melody& melody, int tempoMs);
 
+// The player's steps in one loop of the melody, the step that restarts it
+// included: the loop lasts that many times the tempo (the loopMs of its
+// schedule). 0 for a slot without a recording. Allocates nothing.
+int64_t loopSteps(const Melody& melody);
+
 // Two players started together, each for one loop: their messages merged by
 // time (the first's before the second's at the same moment); the loop ends
 // with the longer one.

@@ -15,6 +15,7 @@
 
 #include "base/midimessage.h"
 #include "recorder/melodyfile.h"
+#include "recorder/takehistory.h"
 
 namespace MyRec {
 
@@ -426,6 +427,12 @@ JournalRecovery recoverTakeJournal(const QString& programFolder) {
     const QString slotPath = melodyFilePath(programFolder, take->header.track, take->slot);
     if (slotFileIdentity(slotPath) != take->header.slotFiles[static_cast<size_t>(take->slot)])
         return refused(QStringLiteral("%1 was written after the recording began").arg(slotPath));
+    // What the slot held stays one undo away, as after any take.
+    if (!keepPreviousMelody(programFolder, take->header.track, take->slot,
+                            heldInSlotFile(programFolder, take->header.track, take->slot), &why)) {
+        std::fprintf(stderr, "vemo-piano: the melody %s held cannot be kept for undo: %s\n", qPrintable(slotPath),
+                     qPrintable(why));
+    }
     if (!writeMelodyFile(slotPath, take->melody(), &why)) {
         // Kept for the next start: the slot's file is still the one the take began with.
         result.outcome = JournalRecovery::Outcome::NotWritten;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 
@@ -21,6 +22,18 @@ int64_t monotonicNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+uint32_t samplePeak(const char* bytes, size_t count) {
+    int32_t low = 0;
+    int32_t high = 0;
+    for (size_t i = 0; i + 1 < count; i += 2) {
+        int16_t sample;
+        std::memcpy(&sample, bytes + i, sizeof sample);
+        low = std::min<int32_t>(low, sample);
+        high = std::max<int32_t>(high, sample);
+    }
+    return static_cast<uint32_t>(std::max(high, -low));
 }
 
 SdlAudio::~SdlAudio() {
@@ -143,6 +156,7 @@ void PulseCapture::readAll(pa_stream* s) {
         size_t bytes = 0;
         if (pa_stream_peek(s, &data, &bytes) < 0 || bytes == 0) return;
         const int64_t now = monotonicNs();
+        if (data) noteLevel(static_cast<const char*>(data), bytes);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (firstNs_ < 0) {
@@ -266,6 +280,7 @@ public:
         for (;;) {
             const Uint32 got = SDL_DequeueAudio(device_, buf.data(), static_cast<Uint32>(buf.size()));
             if (got == 0) break;
+            noteLevel(buf.data(), got);
             out.insert(out.end(), buf.data(), buf.data() + got);
         }
     }
@@ -320,7 +335,9 @@ public:
         if (!running_) return;
         // Read first: once the output has closed, its last frames are in the ring.
         const bool closed = !tap_->outputOpen();
+        const size_t before = out.size();
         delivered_ += tap_->read(out);
+        noteLevel(out.data() + before, out.size() - before);
         if (firstNs_ < 0) firstNs_ = tap_->firstFrameNs();
         if (!closed) return;
         // The synthesizer is silent from here on, and so is the run.

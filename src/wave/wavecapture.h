@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,13 +65,21 @@ private:
     PulseConnection connection_;
 };
 
+// The loudest of the 16-bit samples in `bytes` (native byte order), as a
+// magnitude: 0 for silence, 32767 or 32768 for a sample at full scale.
+uint32_t samplePeak(const char* bytes, size_t count);
+
 // Where a recording's samples come from: 16-bit frames of a recording source
 // of the sound server, or of what the synthesizer renders. The sound arrives
 // on another thread, which only queues it; every call here is made from the
-// GUI thread.
+// GUI thread, but takeLevel().
 class CaptureStream {
 public:
     virtual ~CaptureStream() = default;
+    // The loudest sample (see samplePeak) that arrived since the last call,
+    // for a level meter. The side that receives the sound keeps it with one
+    // atomic maximum per block: no lock, nothing that waits.
+    uint32_t takeLevel() { return level_.exchange(0, std::memory_order_relaxed); }
     // Prepares a capture in `format`, not yet running; false when the source
     // cannot give it.
     virtual bool prepare(const WaveFormat& format) = 0;
@@ -87,6 +96,18 @@ public:
     virtual bool lost() const = 0;
     // Ends the run; what has not been taken is dropped.
     virtual void stop() = 0;
+
+protected:
+    // Called with each block as it arrives.
+    void noteLevel(const char* bytes, size_t count) {
+        const uint32_t peak = samplePeak(bytes, count);
+        uint32_t seen = level_.load(std::memory_order_relaxed);
+        while (peak > seen && !level_.compare_exchange_weak(seen, peak, std::memory_order_relaxed)) {
+        }
+    }
+
+private:
+    std::atomic<uint32_t> level_{0};
 };
 
 enum class CaptureApi {

@@ -149,7 +149,9 @@ uint32_t RecordingDevice::record() {
     run_ = Run{};
     run_.startNs = monotonicNs();
     arrived_.clear();
+    takePeak_ = 0;
     if (!capture_ || !capture_->start()) return WaveNoRecordingDevice;
+    capture_->takeLevel();  // the meter starts from this take's sound
     recording_ = true;
     return WaveOk;
 }
@@ -163,6 +165,7 @@ int64_t RecordingDevice::framesAt(int64_t ns) const {
 
 void RecordingDevice::writeFrames(const char* data, int64_t count) {
     if (count <= 0) return;
+    takePeak_ = std::max(takePeak_, samplePeak(data, static_cast<size_t>(count * format_.bytesPerFrame())));
     const sf_count_t written = sf_writef_short(sndfile_, reinterpret_cast<const short*>(data), count);
     if (written > 0) frames_ += written;
     if (written != count) writeFailed_ = true;

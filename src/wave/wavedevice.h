@@ -116,6 +116,11 @@ public:
 
     // Which library captures: PulseAudio, SDL or the synthesizer's tap.
     CaptureApi api() const { return api_; }
+    // The loudest sample the source delivered since the last call (see
+    // samplePeak), for a level meter; 0 while not recording.
+    uint32_t meterLevel() { return recording_ && capture_ ? capture_->takeLevel() : 0; }
+    // The loudest sample of the take, among the frames it holds.
+    uint32_t takePeak() const { return takePeak_; }
     // Called from "stop" while it waits longer than a moment for the last of
     // the sound, with the milliseconds waited so far.
     void setWaitNotice(std::function<void(int64_t)> notice) { waitNotice_ = std::move(notice); }
@@ -170,6 +175,7 @@ private:
     bool lost_ = false;
     uint32_t endedByLoss_ = WaveOk;  // what the next "stop" answers for a take the loss ended
     bool writeFailed_ = false;
+    uint32_t takePeak_ = 0;
     Run run_;
     std::vector<char> arrived_;  // bytes taken from the capture, not yet written
     std::function<void(int64_t)> waitNotice_;

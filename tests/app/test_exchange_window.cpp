@@ -66,7 +66,8 @@ TEST_F(ExchangeMenu, TheThreeItemsFollowTheMenusOwnItemsInOrder) {
                            QStringLiteral("-"), QStringLiteral("About &Me"), QStringLiteral("MIDI Ports"),
                            QStringLiteral("Sound Settings…"), QStringLiteral("Melody View…"),
                            QStringLiteral("-"), QStringLiteral("Export Melody…"),
-                           QStringLiteral("Import Melody…"), QStringLiteral("Render Melody To Wave…")}));
+                           QStringLiteral("Import Melody…"), QStringLiteral("Render Melody To Wave…"),
+                           QStringLiteral("-"), QStringLiteral("Undo Last Take"), QStringLiteral("Redo")}));
 }
 
 TEST_F(ExchangeMenu, EachItemListsTheTenSlotsAndOffersOnlyFilledOnesWhereAMelodyIsNeeded) {

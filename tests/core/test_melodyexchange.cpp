@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "recorder/melodyfile.h"
 #include "recorder/melodyschedule.h"
 #include "recorder/smf.h"
+#include "recorder/takehistory.h"
 #include "support/exchangefiles.h"
 #include "support/fullfilesystem.h"
 
@@ -185,6 +187,29 @@ TEST_F(Exchange, AnImportedFileBecomesTheSlotsMelodyOnDiskAndInTheResult) {
         MyRec::loadStoredMelodies(dir.path(), t1, t2);
         EXPECT_EQ((slot.track == 1 ? t1 : t2)[slot.slot], *r.melody);
     }
+}
+
+// As from the command line, with no window to say what the slot holds: the
+// slot's file is kept beside it, and an undo finds it there.
+TEST_F(Exchange, AnImportKeepsWhatTheSlotsFileHeldForUndo) {
+    const QString midi = file(QStringLiteral("hand made.mid"));
+    ASSERT_TRUE(writeBytes(midi, handMadeSmf()));
+    const SlotRef filled{2, 3};
+    ASSERT_TRUE(MyRec::writeMelodyFile(slotFile(filled), shortMelody()));
+    const exchange::ImportResult r = exchange::importMidi(midi, filled, dir.path(), 64, 64);
+    ASSERT_TRUE(r.melody) << r.error.toStdString();
+    EXPECT_EQ(readBytes(MyRec::previousMelodyPath(dir.path(), 2, 3)), MyRec::melodyFileBytes(shortMelody()));
+    EXPECT_EQ(MyRec::findTakeHistory(dir.path()), (MyRec::TakeHistory{2, 3, true, false}));
+
+    // Into an empty slot: the step back empties it again.
+    const SlotRef empty{1, 1};
+    const exchange::ImportResult into = exchange::importMidi(midi, empty, dir.path(), 64, 64);
+    ASSERT_TRUE(into.melody) << into.error.toStdString();
+    const auto back = MyRec::stepTakeHistory(dir.path(), 1, 1, true, *into.melody);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->hasRecording());
+    EXPECT_FALSE(QFileInfo::exists(slotFile(empty)));
+    EXPECT_EQ(MyRec::readMelodyFile(MyRec::newerMelodyPath(dir.path(), 1, 1)), into.melody);
 }
 
 TEST_F(Exchange, ABrokenOrUnreadableFileIsRefusedAndTheSlotsFileStaysAsItWas) {

@@ -124,8 +124,14 @@ struct Tracks : ::testing::Test {
         if (tracks->playTimer(2).isActive()) n.insert("play2");
         return n;
     }
+    // The melody files and the journal; the melodies kept for undo beside
+    // them are not counted.
     QStringList files(const QString& folder = QString()) const {
-        return QDir(folder.isEmpty() ? folders.programFolder() : folder).entryList(QDir::Files);
+        QStringList out = QDir(folder.isEmpty() ? folders.programFolder() : folder).entryList(QDir::Files);
+        out.removeIf([](const QString& name) {
+            return name.endsWith(QStringLiteral(".prev")) || name.endsWith(QStringLiteral(".next"));
+        });
+        return out;
     }
 
     // "P1", "R2", … as a click on that button; "OFF" is the power going off.
@@ -745,8 +751,10 @@ TEST_F(Tracks, ATakeThatCannotBeStoredAtStartUpWaitsForAStartThatCan) {
     dialogs.shown.clear();
     newTracks(disk.folder());
     tracks->loadStoredMelodies();
-    EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("AutoRec0")});
+    // Beside the take, what the slot held before it (nothing), for undo.
+    EXPECT_EQ(disk.entries(), (QStringList{QStringLiteral("AutoRec0"), QStringLiteral("AutoRec0.prev")}));
     EXPECT_EQ(tracks->engine().track1Melodies[0].eventCount(), 2);
+    EXPECT_TRUE(tracks->undoAvailable());
     tracks->tellRecoveredTake();
     EXPECT_EQ(dialogs.texts(),
               QStringList{QStringLiteral("The Recording Interrupted When The Program Last Ended Was Saved In Track 1, Mel 1.")});

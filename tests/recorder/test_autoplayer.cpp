@@ -169,7 +169,9 @@ TEST_F(PanelFixture, TypedTextInASelectorIsUndone) {
     QTest::keyClick(panel->cbRec1, Qt::Key_Return);
     click(1);
     EXPECT_TRUE(QFile::exists(folders.file(QStringLiteral("AutoRec2"))));
-    EXPECT_EQ(QDir(folders.programFolder()).entryList(QDir::Files).size(), 1);
+    // Beside it only what the slot held before, kept for undo.
+    EXPECT_EQ(QDir(folders.programFolder()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("AutoRec2"), QStringLiteral("AutoRec2.prev")}));
 }
 
 }  // namespace

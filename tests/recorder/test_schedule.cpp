@@ -64,6 +64,31 @@ TEST(PlaybackSchedule, MoreEventsOnOneTickThanAStepSendsSpillIntoTheNextSteps) {
     EXPECT_EQ(s.loopMs, 200);
 }
 
+// The loop's steps, as the selectors' tooltips give a slot's length: the same
+// loop as the schedule's, whatever the tempo.
+TEST(PlaybackSchedule, LoopStepsGiveTheScheduledLoopAtAnyTempo) {
+    std::vector<MelodyEvent> crowded{ev(0xC2, 0, 0)};
+    for (int i = 0; i < 3 * MyRec::kMaxEventsPerStep; ++i) crowded.push_back(ev(0x92, 40 + i % 40, 5));
+    const struct {
+        const char* name;
+        Melody melody;
+        int64_t steps;
+    } cases[] = {
+        {"an empty slot", Melody{}, 0},
+        {"only the program change", melodyOf({ev(0xC2, 0, 0)}), 0},
+        {"keys at 0.3 and 0.9 s", melodyOf({ev(0xC2, 0, 0), ev(0x92, 60, 3), ev(0x82, 60, 9)}), 9},
+        {"a key within the first 100 ms", melodyOf({ev(0xC2, 0, 0), ev(0x99, 36, 0)}), 1},
+        {"three steps' worth on one tick", melodyOf(crowded), 7},
+        {"the last tick", melodyOf({ev(0xC2, 0, 0), ev(0x92, 60, MyRec::kMaxTick)}), MyRec::kMaxTick},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MyRec::loopSteps(c.melody), c.steps) << c.name;
+        for (int tempo : {1, 100, 200})
+            EXPECT_EQ(MyRec::loopSteps(c.melody) * tempo, MyRec::playbackSchedule(c.melody, tempo).loopMs)
+                << c.name << " at " << tempo;
+    }
+}
+
 TEST(PlaybackSchedule, TwoTracksTogetherMergeByTimeAndEndWithTheLonger) {
     const MyRec::Schedule one = MyRec::playbackSchedule(melodyOf({ev(0xC2, 0, 0), ev(0x92, 60, 2)}), 100);
     const MyRec::Schedule two =

@@ -3,11 +3,53 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <vector>
 
 #include "wave/wavestatus.h"
+#include "wave/wavecapture.h"
 #include "wave/waverecproc.h"
 
 namespace {
+
+// The take's peak as the display says it after Stop, from the loudest
+// sample's magnitude: full scale is 32767 (or 32768 for -32768).
+TEST(WaveStatus, PeakTextSaysTheLoudestSampleInDbfs) {
+    const struct {
+        uint32_t peak;
+        const char* expected;
+    } cases[] = {
+        {0, "Peak: silence"},
+        {1, "Peak -90.3 dBFS"},
+        {3277, "Peak -20.0 dBFS"},
+        {16384, "Peak -6.0 dBFS"},
+        {32766, "Peak 0.0 dBFS"},  // not a full-scale sample: no clip
+        {32767, "Peak 0.0 dBFS, clipped"},
+        {32768, "Peak 0.0 dBFS, clipped"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wavePeakText(c.peak), QString::fromUtf8(c.expected)) << c.peak;
+}
+
+// The loudest magnitude among 16-bit samples, the most negative one included.
+TEST(WaveStatus, SamplePeakTakesTheLargestMagnitude) {
+    const struct {
+        std::vector<int16_t> samples;
+        uint32_t peak;
+    } cases[] = {
+        {{}, 0},
+        {{0, 0, 0, 0}, 0},
+        {{12, -300, 299, 5}, 300},
+        {{-32768, 100}, 32768},
+        {{32767, -32767}, 32767},
+    };
+    for (const auto& c : cases) {
+        const auto* bytes = reinterpret_cast<const char*>(c.samples.data());
+        EXPECT_EQ(samplePeak(bytes, c.samples.size() * 2), c.peak);
+        // An odd byte at the end is no sample.
+        std::vector<char> odd(bytes, bytes + c.samples.size() * 2);
+        odd.push_back(static_cast<char>(0x7F));
+        EXPECT_EQ(samplePeak(odd.data(), odd.size()), c.peak);
+    }
+}
 
 struct StatusCase {
     int64_t length;

@@ -11,8 +11,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 
 #include "app/toolkit/toolkit.h"
+#include "recorder/melodyschedule.h"
 
 using toolkit::placeTwips;
 
@@ -46,8 +48,24 @@ QIcon glyphIcon(Glyph glyph) {
     return QIcon(pm);  // the style greys the disabled picture, as on the wave recorder's buttons
 }
 
+// A selector's list. An entry shows its slot's name with a mark after it
+// while the slot holds a recording ("Mel 2 •"); the name itself, the text
+// the selector's field shows and the entry's own text, stays as it is.
+class SlotList final : public QStandardItemModel {
+  public:
+    using QStandardItemModel::QStandardItemModel;
+    static constexpr int kFilledRole = Qt::UserRole + 1;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole && QStandardItemModel::data(index, kFilledRole).toBool())
+            return QStandardItemModel::data(index, Qt::EditRole).toString() + QStringLiteral(" \u2022");
+        return QStandardItemModel::data(index, role);
+    }
+};
+
 QComboBox* makeSelector(QWidget* parent) {
     auto* box = new QComboBox(parent);
+    box->setModel(new SlotList(box));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
@@ -185,8 +203,31 @@ void AutoPlayer::undoTypedText(QComboBox* box) {
     box->update();
 }
 
+void AutoPlayer::showSlotMarks(int track) {
+    QComboBox* box = selector(track);
+    const MyRec::MelodySlots& melodies = tracks_->engine().trackMelodies(track);
+    for (int slot = 0; slot < MyRec::kSlotCount; ++slot) {
+        const MyRec::Melody& melody = melodies[static_cast<size_t>(slot)];
+        const bool filled = melody.hasRecording();
+        SlotLength& length = lengths_[track == 1 ? 0 : 1][static_cast<size_t>(slot)];
+        const int32_t lastEvent = melody.events.size() >= 2 ? melody.events[melody.events.size() - 2] : 0;
+        if (length.events != melody.events.data() || length.size != melody.events.size() ||
+            length.lastEvent != lastEvent) {
+            length = {melody.events.data(), melody.events.size(), lastEvent, MyRec::loopSteps(melody)};
+        }
+        if (box->itemData(slot, SlotList::kFilledRole).toBool() != filled)
+            box->setItemData(slot, filled, SlotList::kFilledRole);
+        // The length as the track's tempo bar would play it now.
+        const double seconds = static_cast<double>(length.steps) * tracks_->tempo(track) / 1000.0;
+        const QVariant tip = filled ? QVariant(QStringLiteral("Holds a recording of %1 s").arg(seconds, 0, 'f', 1))
+                                    : QVariant();
+        if (box->itemData(slot, Qt::ToolTipRole) != tip) box->setItemData(slot, tip, Qt::ToolTipRole);
+    }
+}
+
 void AutoPlayer::redraw() {
     for (int track = 1; track <= 2; ++track) {
+        showSlotMarks(track);
         toolkit::setCheckedQuietly(playButton(track), tracks_->isPlaying(track));
         toolkit::setCheckedQuietly(recordButton(track), tracks_->isRecording(track));
         playButton(track)->setEnabled(tracks_->playEnabled(track));

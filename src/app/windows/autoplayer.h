@@ -68,6 +68,18 @@ class AutoPlayer : public QObject {
     void undoTypedText(QComboBox* box);
     // Shows what the tracks say.
     void redraw();
+    // Marks the entries of the slots that hold a recording, their length in
+    // the tooltip.
+    void showSlotMarks(int track);
+
+    // A slot's loop in player steps, worked out again only when its melody changes.
+    struct SlotLength {
+        const void* events = nullptr;
+        size_t size = 0;
+        int32_t lastEvent = 0;
+        int64_t steps = 0;
+    };
+    std::array<std::array<SlotLength, MyRec::kSlotCount>, 2> lengths_{};
 
     TrackMachine* tracks_;
     QWidget* instrumentButton_ = nullptr;

@@ -83,6 +83,31 @@ void MelodyMenus::addTo(QMenu* menu) {
     connect(mnuExport, &QMenu::aboutToShow, this, &MelodyMenus::fillExportMenu);
     connect(mnuImport, &QMenu::aboutToShow, this, &MelodyMenus::fillImportMenu);
     connect(mnuRender, &QMenu::aboutToShow, this, &MelodyMenus::fillRenderMenu);
+
+    menu->addSeparator();
+    mnuUndoTake = menu->addAction(QStringLiteral("Undo Last Take"));
+    mnuRedoTake = menu->addAction(QStringLiteral("Redo"));
+    // Run once the menu has closed, like the other picks.
+    connect(mnuUndoTake, &QAction::triggered, this,
+            [this] { QTimer::singleShot(0, this, [this] { session_.tracks().undoLastTake(); }); });
+    connect(mnuRedoTake, &QAction::triggered, this,
+            [this] { QTimer::singleShot(0, this, [this] { session_.tracks().redoTake(); }); });
+    connect(menu, &QMenu::aboutToShow, this, &MelodyMenus::showTakeHistory);
+    connect(&session_.tracks(), &TrackMachine::changed, this, &MelodyMenus::showTakeHistory);
+    showTakeHistory();
+}
+
+// Which slot the two items step, and whether they may.
+void MelodyMenus::showTakeHistory() {
+    const TrackMachine& tracks = session_.tracks();
+    const MyRec::TakeHistory& h = tracks.takeHistory();
+    mnuUndoTake->setEnabled(tracks.undoAvailable());
+    mnuRedoTake->setEnabled(tracks.redoAvailable());
+    const QString slot = h.track == 0 ? QString() : exchange::SlotRef{h.track, h.slot}.name();
+    mnuUndoTake->setToolTip(h.canUndo ? slot + QStringLiteral(": back to the melody it held before") : QString());
+    mnuRedoTake->setToolTip(h.canRedo ? slot + QStringLiteral(": the newer melody again") : QString());
+    mnuUndoTake->setStatusTip(mnuUndoTake->toolTip());
+    mnuRedoTake->setStatusTip(mnuRedoTake->toolTip());
 }
 
 void MelodyMenus::fillExportMenu() {
@@ -175,7 +200,8 @@ bool MelodyMenus::importFile(const exchange::SlotRef& slot, const QString& path,
     }
     const AppState& s = session_.state();
     exchange::ImportResult r =
-        exchange::importMidi(path, slot, tracks.programFolder(), s.pianoVelocity, s.drumVelocity);
+        exchange::importMidi(path, slot, tracks.programFolder(), s.pianoVelocity, s.drumVelocity,
+                             &tracks.engine().trackMelodies(slot.track)[slot.slot]);
     if (!r.melody) {
         dialogs_.messageBox(r.error + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, kErrorTitle);
         return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Dialogs;
+class QAction;
 class QMenu;
 class QProgressDialog;
 class QWidget;
@@ -27,12 +28,15 @@ class MelodyMenus final : public QObject {
     MelodyMenus(QWidget* window, Session& session, Dialogs& dialogs);
     ~MelodyMenus() override;
 
-    // A separator and the three submenus, at the end of `menu`.
+    // A separator and the three submenus, at the end of `menu`; then a
+    // separator, "Undo Last Take" and "Redo" for the slot that changed last.
     void addTo(QMenu* menu);
 
     QMenu* mnuExport = nullptr;
     QMenu* mnuImport = nullptr;
     QMenu* mnuRender = nullptr;
+    QAction* mnuUndoTake = nullptr;
+    QAction* mnuRedoTake = nullptr;
     // Shows while a render runs longer than a moment; Cancel stops it.
     QProgressDialog* renderProgress = nullptr;
 
@@ -54,6 +58,7 @@ class MelodyMenus final : public QObject {
     void fillImportMenu();
     void fillRenderMenu();
     void renderEnded();
+    void showTakeHistory();
 
     QWidget* window_;
     Session& session_;

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -679,8 +680,23 @@ MelodyView::MelodyView(QWidget* mainWindow, Session& session)
     scrollBar->setFocusPolicy(Qt::NoFocus);  // the keys stay the window's, to go on to the piano
     toolkit::preventContextMenu(scrollBar);
     auto* hint = new QLabel(QStringLiteral("Wheel: scroll   Ctrl+Wheel: zoom   Home: whole melody"), this);
+    // The slot that changed last goes back to what it held before, and forward again.
+    undoTake = new QPushButton(QStringLiteral("Undo Last Take"), this);
+    redoTake = new QPushButton(QStringLiteral("Redo"), this);
+    for (QPushButton* b : {undoTake, redoTake}) b->setFocusPolicy(Qt::NoFocus);
+    TrackMachine& tracks = session.tracks();
+    connect(undoTake, &QPushButton::clicked, this, [&tracks] { tracks.undoLastTake(); });
+    connect(redoTake, &QPushButton::clicked, this, [&tracks] { tracks.redoTake(); });
+    auto updateHistory = [this, &tracks] {
+        undoTake->setEnabled(tracks.undoAvailable());
+        redoTake->setEnabled(tracks.redoAvailable());
+    };
+    connect(&tracks, &TrackMachine::changed, this, updateHistory);
+    updateHistory();
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(4, 0, 4, 2);
+    bottom->addWidget(undoTake);
+    bottom->addWidget(redoTake);
     bottom->addWidget(scrollBar, 1);
     bottom->addWidget(hint);
     auto* layout = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 
 #include "recorder/melody.h"
 
+class QPushButton;
 class QScrollBar;
 class QTimer;
 class Session;
@@ -164,6 +165,8 @@ class MelodyView : public QWidget {
 
     MelodyLanes* lanes;
     QScrollBar* scrollBar;  // along the time axis, in ms
+    QPushButton* undoTake;  // "Undo Last Take", as the pop-up menu's
+    QPushButton* redoTake;  // "Redo"
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

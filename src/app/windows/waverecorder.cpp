@@ -8,8 +8,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "app/toolkit/toolkit.h"
+#include "wave/wavestatus.h"
 
 namespace {
 
@@ -54,7 +57,80 @@ QIcon buttonPicture(int index) {
     return QIcon(pm);
 }
 
+// The meter's colours on the display's black: green up to -12 dBFS, yellow
+// up to -3, red above; the hold tick white; the clip mark red when lit.
+const QColor kBarLow(0, 200, 0);
+const QColor kBarHigh(230, 210, 0);
+const QColor kBarTop(240, 40, 0);
+const QColor kHoldTick(255, 255, 255);
+const QColor kClipLit(255, 0, 0);
+const QColor kClipDark(70, 0, 0);
+constexpr int kMeterHeight = 3;
+constexpr int kDisplayMargin = 3;  // the display's own left margin
+constexpr int kGap = 6;            // between the text and what follows it
+
 }  // namespace
+
+LevelMeter::LevelMeter(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);  // paints all of itself: the text beside it is not drawn again
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    clock_.start();
+}
+
+void LevelMeter::restart() {
+    levelDb_ = kFloorDb;
+    holdDb_ = kFloorDb;
+    recentDb_ = kFloorDb;
+    clipped_ = false;
+    lastMs_ = holdSinceMs_ = clock_.elapsed();
+    update();
+}
+
+void LevelMeter::feed(uint32_t peak) {
+    const qint64 now = clock_.elapsed();
+    const double db = std::max(kFloorDb, peakDbfs(peak));
+    // The bar follows a rise at once and falls back slowly.
+    const double fallen = levelDb_ - kFallDbPerSecond * static_cast<double>(now - lastMs_) / 1000.0;
+    levelDb_ = std::max({db, fallen, kFloorDb});
+    lastMs_ = now;
+    // The tick holds the highest level for a while, then drops to the
+    // highest of that while.
+    if (db >= holdDb_) {
+        holdDb_ = db;
+        holdSinceMs_ = now;
+        recentDb_ = kFloorDb;
+    } else {
+        recentDb_ = std::max(recentDb_, db);
+        if (now - holdSinceMs_ > kHoldMs) {
+            holdDb_ = recentDb_;
+            holdSinceMs_ = now;
+            recentDb_ = kFloorDb;
+        }
+    }
+    if (isFullScale(peak)) clipped_ = true;
+    update();
+}
+
+int LevelMeter::columnFor(double db) const {
+    const int columns = std::max(1, width() - kClipMarkWidth - 1);
+    const double share = (std::clamp(db, kFloorDb, 0.0) - kFloorDb) / -kFloorDb;
+    return static_cast<int>(std::lround(share * (columns - 1)));
+}
+
+void LevelMeter::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (levelDb_ > kFloorDb) {
+        const int low = columnFor(-12.0);
+        const int high = columnFor(-3.0);
+        const int end = columnFor(levelDb_);
+        p.fillRect(QRect(0, 0, std::min(end, low) + 1, height()), kBarLow);
+        if (end > low) p.fillRect(QRect(low + 1, 0, std::min(end, high) - low, height()), kBarHigh);
+        if (end > high) p.fillRect(QRect(high + 1, 0, end - high, height()), kBarTop);
+    }
+    if (holdDb_ > kFloorDb) p.fillRect(QRect(columnFor(holdDb_), 0, 1, height()), kHoldTick);
+    p.fillRect(QRect(width() - kClipMarkWidth, 0, kClipMarkWidth, height()), clipped_ ? kClipLit : kClipDark);
+}
 
 WaveRecorder::WaveRecorder(QWidget* frame7, WaveTake& take, QObject* parent) : QObject(parent), take_(&take) {
     build(frame7);
@@ -87,10 +163,81 @@ void WaveRecorder::build(QWidget* frame7) {
     lblwav->setFont(f);
     lblwav->setContentsMargins(3, 0, 0, 0);
 
+    // Right of the longest second line the display shows while recording.
+    const int widest = lblwav->fontMetrics().horizontalAdvance(QStringLiteral("Length : 59:59"));
+    meter = new LevelMeter(lblwav);
+    const QRect beside = besideSecondLine(widest);
+    meter->setGeometry(beside.left(), lblwav->height() - kMeterHeight, beside.width(), kMeterHeight);
+    meter->hide();
+    lblPeak = new QLabel(lblwav);
+    QFont small = lblwav->font();
+    small.setPixelSize(9);
+    lblPeak->setFont(small);
+    lblPeak->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    toolkit::setBackColor(lblPeak, 0x000000);
+    toolkit::setForeColor(lblPeak, 0x00FF00);
+    lblPeak->hide();
+    tmrMeter = new QTimer(this);
+    tmrMeter->setInterval(kMeterIntervalMs);
+    connect(tmrMeter, &QTimer::timeout, this, &WaveRecorder::pollLevel);
+
     TmrWav = &take_->displayTimer();
     connect(take_, &WaveTake::buttonsChanged, this, &WaveRecorder::showButtons);
     connect(take_, &WaveTake::statusChanged, this, &WaveRecorder::showStatus);
+    connect(take_, &WaveTake::peakChanged, this, &WaveRecorder::showPeak);
     showButtons();
+}
+
+QRect WaveRecorder::besideSecondLine(int textWidth) const {
+    const int left = std::min(kDisplayMargin + textWidth + kGap, lblwav->width() - 2 * kGap);
+    const int top = lblwav->height() / 2;
+    return QRect(left, top, lblwav->width() - 2 - left, lblwav->height() - top);
+}
+
+// A new take starts the meter; its Stop says the take's peak once.
+void WaveRecorder::showPeak(const QString& text) {
+    peakText_ = text;
+    if (text.isEmpty()) {
+        lblPeak->hide();
+        meter->restart();
+        meter->show();
+        tmrMeter->start();
+        return;
+    }
+    tmrMeter->stop();
+    meter->hide();
+    placePeak();
+}
+
+// Beside what the second line says now (it grows when a playback's Stop
+// shows the time again), in as many words as fit there: red tells a clipped
+// take when the word does not fit. Where nothing fits, the line keeps its room.
+void WaveRecorder::placePeak() {
+    if (peakText_.isEmpty()) return;
+    const bool clipped = peakText_.endsWith(QStringLiteral(", clipped"));
+    const QString second = lblwav->text().section(QStringLiteral("\r\n"), 1);
+    const QRect room = besideSecondLine(lblwav->fontMetrics().horizontalAdvance(second));
+    const QString plain = peakText_.section(QLatin1Char(','), 0, 0);
+    const QString shorter[] = {peakText_, plain, QString(plain).remove(QStringLiteral("Peak "))};
+    bool fits = false;
+    for (const QString& t : shorter) {
+        lblPeak->setText(t);
+        fits = lblPeak->fontMetrics().horizontalAdvance(t) <= room.width();
+        if (fits) break;
+    }
+    toolkit::setForeColor(lblPeak, clipped ? 0x0000FF : 0x00FF00);
+    lblPeak->setToolTip(peakText_);
+    lblPeak->setGeometry(room);
+    lblPeak->setVisible(fits);
+}
+
+void WaveRecorder::pollLevel() {
+    if (!take_->isRecording()) {
+        tmrMeter->stop();
+        meter->hide();
+        return;
+    }
+    meter->feed(take_->takeLevel());
 }
 
 void WaveRecorder::showButtons() {
@@ -103,6 +250,7 @@ void WaveRecorder::showButtons() {
 
 void WaveRecorder::showStatus(const QString& text) {
     lblwav->setText(text);
+    placePeak();
     // At once: a stop still waiting for the end of the take holds the event loop.
     lblwav->repaint();
 }
