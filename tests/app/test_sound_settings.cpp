@@ -16,6 +16,7 @@
 #include "midi/fluidsynthport.h"
 #include "support/exchangefiles.h"
 #include "support/mainwindowfixture.h"
+#include "support/soundsettingswindow.h"
 #include "support/tinysoundfont.h"
 
 namespace {
@@ -43,13 +44,7 @@ private:
 
 class SoundSettings : public MainWindowFixture {
 protected:
-    frmSound* openWindow() {
-        window->mnuSound->trigger();
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* sound = qobject_cast<frmSound*>(w); sound && sound->isVisible()) return sound;
-        }
-        return nullptr;
-    }
+    frmSound* openWindow() { return openSoundSettings(*window); }
     QString folder(const QString& name) const {
         const QString path = folders.file(name);
         QDir().mkpath(path);

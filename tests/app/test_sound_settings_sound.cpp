@@ -17,6 +17,7 @@
 #include "support/audiocheck.h"
 #include "support/exchangefiles.h"
 #include "support/mainwindowfixture.h"
+#include "support/soundsettingswindow.h"
 #include "support/tinysoundfont.h"
 
 namespace {
@@ -30,13 +31,7 @@ const QString kSf3 = QStringLiteral("/usr/share/sounds/sf3/MuseScore_General_Lit
 
 class SoundSettingsSound : public MainWindowFixture {
 protected:
-    frmSound* openWindow() {
-        window->mnuSound->trigger();
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* sound = qobject_cast<frmSound*>(w); sound && sound->isVisible()) return sound;
-        }
-        return nullptr;
-    }
+    frmSound* openWindow() { return openSoundSettings(*window); }
     // Chooses `path` in the window's list with the keyboard, as a user would.
     void pick(frmSound* sound, const QString& path) {
         QComboBox* box = sound->cboSoundFont;
