@@ -557,6 +557,11 @@ void FluidSynthPort::switchLoop() {
             loadEnded_.notify_all();
             if (ready) ready();
         }
+        // No one is told once the port is going.
+        {
+            std::lock_guard lock(switchMutex_);
+            if (!switchDone_) done = nullptr;
+        }
         if (done) done(ok, path, why);
     }
 }
