@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/toolkit/accessible.h"
 #include "app/toolkit/toolkit.h"
 
 namespace {
@@ -76,6 +77,10 @@ void WaveRecorder::build(QWidget* frame7) {
     cmdWave[1]->setToolTip(QStringLiteral("Stop"));
     cmdWave[2]->setToolTip(QStringLiteral("Record"));
     cmdWave[3]->setToolTip(QStringLiteral("Save"));
+    toolkit::setAccessibleText(cmdWave[0], QStringLiteral("Play wave"), QStringLiteral("Plays the recorded sound"));
+    toolkit::setAccessibleText(cmdWave[1], QStringLiteral("Stop wave"), QStringLiteral("Stops playing or recording"));
+    toolkit::setAccessibleText(cmdWave[2], QStringLiteral("Record wave"), QStringLiteral("Records the sound"));
+    toolkit::setAccessibleText(cmdWave[3], QStringLiteral("Save wave"), QStringLiteral("Saves the recording as a WAVE file"));
 
     lblwav = new QLabel(frame7);
     toolkit::placeTwips(lblwav, 2160, 240, 2535, 405);
@@ -86,6 +91,7 @@ void WaveRecorder::build(QWidget* frame7) {
     f.setPixelSize(11);
     lblwav->setFont(f);
     lblwav->setContentsMargins(3, 0, 0, 0);
+    toolkit::setAccessibleText(lblwav, QStringLiteral("Wave recorder status"));
 
     TmrWav = &take_->displayTimer();
     connect(take_, &WaveTake::buttonsChanged, this, &WaveRecorder::showButtons);
