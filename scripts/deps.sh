@@ -68,6 +68,10 @@ test=(
   polkitd
   # setpriv, prlimit and unshare: those tests run the program as an ordinary user without rtprio
   util-linux
+  # the accessibility bus and its registry, read through pyatspi on a session bus of the test's own
+  at-spi2-core
+  python3-pyatspi
+  dbus-x11
 )
 shot=(
   xvfb
