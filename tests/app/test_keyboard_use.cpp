@@ -99,8 +99,12 @@ TEST_F(KeyboardUse, ArrowsMoveThroughTheInstrumentsAndReturnPicksOne) {
         auto* focus = qobject_cast<QLabel*>(QApplication::focusWidget());
         ASSERT_NE(focus, nullptr);
         EXPECT_EQ(focus->text(), QString::fromLatin1(step.name));
-        // The one with the focus is marked, and only that one.
-        for (int p = 0; p < frmTone::kLabels; ++p) EXPECT_EQ(tone->label(p)->font().bold(), tone->label(p) == focus);
+        // The one with the focus is marked (its colours the other way round), and only that one.
+        for (int p = 0; p < frmTone::kLabels; ++p) {
+            const bool marked = tone->label(p) == focus;
+            EXPECT_EQ(toolkit::backColor(tone->label(p)), marked ? 0xC0FFC0u : 0x800000u) << p;
+            EXPECT_EQ(toolkit::foreColor(tone->label(p)), marked ? 0x800000u : 0xC0FFC0u) << p;
+        }
     }
     takeSent();
     press(tone, Qt::Key_Return);

@@ -159,7 +159,7 @@ frmTone::frmTone(QWidget* mainWindow, Session& session)
     Form_Load(session_.instrumentCatalogue());
     // The keyboard starts on the instrument playing now.
     const int current = session_.state().currentProgram;
-    if (current >= 0 && current < kLabels) Label1[current]->setFocus(Qt::OtherFocusReason);
+    if (current >= 0 && current < kLabels) Label1[current]->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmTone::Form_Load(const InstrumentCatalogue& catalogue) {
@@ -234,10 +234,10 @@ int frmTone::readingPlace(int index) const {
     return static_cast<int>(std::find(readingOrder_.begin(), readingOrder_.end(), index) - readingOrder_.begin());
 }
 
-// The focused name shows bold, as the one under the pointer does.
-void frmTone::markFocused(int index) {
-    UnselectTone();
-    Label1_MouseMove(index, Qt::NoButton, Qt::NoModifier, 0, 0);
+// The name the keyboard is on shows in the window's colours the other way round.
+void frmTone::markFocused(int index, bool marked) {
+    toolkit::setBackColor(Label1[index], marked ? kLabelText : kBackColor);
+    toolkit::setForeColor(Label1[index], marked ? kBackColor : kLabelText);
 }
 
 // Up and Down go through the names of a family and on to the next family;
@@ -268,15 +268,17 @@ bool frmTone::labelKey(int index, QKeyEvent* event) {
 
 bool frmTone::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::FocusIn) {
+    if (type == QEvent::KeyPress || type == QEvent::FocusIn || type == QEvent::FocusOut) {
         const auto label = std::find(Label1.begin(), Label1.end(), watched);
         if (label != Label1.end()) {
             const int index = static_cast<int>(label - Label1.begin());
-            if (type == QEvent::FocusIn) {
-                markFocused(index);
-                return false;
-            }
-            return labelKey(index, static_cast<QKeyEvent*>(event));
+            if (type == QEvent::KeyPress) return labelKey(index, static_cast<QKeyEvent*>(event));
+            // The mark shows once the keyboard is used, and not for the mouse's clicks.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::OtherFocusReason)
+                keyboardUsed_ = true;
+            if (keyboardUsed_ && reason != Qt::MouseFocusReason) markFocused(index, type == QEvent::FocusIn);
+            return false;
         }
     }
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
