@@ -43,7 +43,15 @@ class Desktop:
 
     def __init__(self):
         self.processes = []
+        self.program = None
         self.folder = tempfile.mkdtemp(prefix="vemo-a11y-")
+        try:
+            self.open()
+        except BaseException:
+            self.close()
+            raise
+
+    def open(self):
         # The accessibility bus's socket goes to a runtime folder of the test's own.
         os.environ["XDG_RUNTIME_DIR"] = os.path.join(self.folder, "runtime")
         os.mkdir(os.environ["XDG_RUNTIME_DIR"], 0o700)
@@ -84,15 +92,18 @@ class Desktop:
         self.program = subprocess.Popen([PROGRAM], env=env)
         self.window = wait_for("the main window", lambda: subprocess.run(
             ["xdotool", "search", "--name", TITLE], capture_output=True, text=True).stdout.split())[0]
-        return wait_for("the program on the accessibility bus", self.main_frame)
+        return wait_for("the program on the accessibility bus", lambda: self.frame(TITLE))
 
-    def main_frame(self):
+    @staticmethod
+    def frame(title):
+        """The program's window of this title, as the accessibility bus has it."""
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
             if app is None:
                 continue
+            app.clearCache()
             for frame in app:
-                if frame is not None and frame.name == TITLE:
+                if frame is not None and frame.name == title:
                     return frame
         return None
 
@@ -102,8 +113,11 @@ class Desktop:
 
     def stop(self):
         """Ends the program and forgets its files."""
+        if self.program is None:
+            return
         self.program.kill()
         self.program.wait()
+        self.program = None
         shutil.rmtree(os.path.join(self.folder, "config"), ignore_errors=True)
         shutil.rmtree(os.path.join(self.folder, "data"), ignore_errors=True)
 
@@ -215,6 +229,18 @@ class MainWindow(unittest.TestCase):
         wait_for("key V read as C3", lambda: "C3, key V" in controls(frame))
         self.assertNotIn("C4, key V", controls(frame))
         self.assertIn("C4, key Q", controls(frame))
+
+    def test_the_instrument_chooser_reads_as_buttons_and_escape_closes_it(self):
+        frame = self.desktop.start()
+        self.desktop.click(px(90 + 300), px(5160 + 150 + 180))  # the power switch
+        wait_for("the switch read as Power ON", lambda: "Power ON" in controls(frame))
+        self.desktop.click(px(120 + 1000), px(5760 + 255 + 180))  # the instrument button
+        chooser = wait_for("the instrument chooser", lambda: self.desktop.frame("Choose Instrument"))
+        found = wait_for("the instruments", lambda: controls(chooser))
+        self.assertIn(("push button", "Piano, the instrument playing now"), found["Acoustic Grand Piano"])
+        self.assertIn(("push button", "Pipe"), found["Ocarina"])
+        subprocess.run(["xdotool", "key", "Escape"], check=True)
+        wait_for("the chooser to close", lambda: self.desktop.frame("Choose Instrument") is None)
 
 
 if __name__ == "__main__":

@@ -273,11 +273,15 @@ bool frmTone::eventFilter(QObject* watched, QEvent* event) {
         if (label != Label1.end()) {
             const int index = static_cast<int>(label - Label1.begin());
             if (type == QEvent::KeyPress) return labelKey(index, static_cast<QKeyEvent*>(event));
-            // The mark shows once the keyboard is used, and not for the mouse's clicks.
+            // The mark shows once the keyboard is used, and does not follow the mouse's clicks.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::OtherFocusReason)
                 keyboardUsed_ = true;
-            if (keyboardUsed_ && reason != Qt::MouseFocusReason) markFocused(index, type == QEvent::FocusIn);
+            if (type == QEvent::FocusOut) {
+                if (keyboardUsed_) markFocused(index, false);
+            } else if (keyboardUsed_ && reason != Qt::MouseFocusReason) {
+                markFocused(index, true);
+            }
             return false;
         }
     }
