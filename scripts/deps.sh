@@ -72,6 +72,10 @@ test=(
   # the package's test: dpkg-shlibdeps for its Depends, lintian for its checks
   dpkg-dev
   lintian
+  # the accessibility bus and its registry, read through pyatspi on a session bus of the test's own
+  at-spi2-core
+  python3-pyatspi
+  dbus-x11
 )
 package=(
   dpkg-dev

@@ -18,6 +18,7 @@
 #include "app/about/frminfo.h"
 #include "app/input/glide.h"
 #include "app/input/keyinput.h"
+#include "app/toolkit/accessible.h"
 #include "app/toolkit/toolkit.h"
 #include "midi/midiports.h"
 #include "base/dialogs.h"
@@ -254,6 +255,17 @@ void frmpiano::buildPanels() {
     autoPlayer = new AutoPlayer(Frame4, session_->tracks(), this);
     autoPlayer->setInstrumentButton(Command2);
     waveRecorder = new WaveRecorder(Frame7, session_->wave(), this);
+
+    // The bars say what their value means.
+    auto ofMost = [](int value) { return QStringLiteral("%1 of 127").arg(value); };
+    toolkit::tellValue(scrlVelocity, QStringLiteral("Piano Volume"), ofMost);
+    toolkit::tellValue(scrVolDrum, QStringLiteral("Drum Volume"), ofMost);
+    toolkit::tellValue(scrlTone, QStringLiteral("Tone"), [](int value) {
+        return value == 1 ? QStringLiteral("1 semitone up") : QStringLiteral("%1 semitones up").arg(value);
+    });
+    auto msAStep = [](int value) { return QStringLiteral("%1 ms a step").arg(value); };
+    toolkit::tellValue(autoPlayer->scrTempo1, QStringLiteral("Track 1 tempo"), msAStep);
+    toolkit::tellValue(autoPlayer->scrTempo2, QStringLiteral("Track 2 tempo"), msAStep);
 }
 
 
@@ -304,8 +316,14 @@ void frmpiano::connectSession() {
     });
     connect(s, &Session::keyLit, this, &frmpiano::SetActiveCmdBackColor);
     connect(s, &Session::padLit, this, &frmpiano::setPadColor);
-    connect(s, &Session::octaveChanged, this, [this](int octave) { optOktave[octave + 2]->setChecked(true); });
-    connect(s, &Session::instrumentChanged, this, [this](const QString& name) { Command2->setText(name); });
+    connect(s, &Session::octaveChanged, this, [this](int octave) {
+        optOktave[octave + 2]->setChecked(true);
+        nameControls();
+    });
+    connect(s, &Session::instrumentChanged, this, [this](const QString& name) {
+        Command2->setText(name);
+        nameControls();
+    });
     connect(s, &Session::drumPadsChanged, this, &frmpiano::drawDrumCaptions);
     connect(s, &Session::showKeyLettersChanged, this, &frmpiano::drawKeyLetters);
     connect(s, &Session::shortcut, this, &frmpiano::runShortcut);
@@ -326,6 +344,7 @@ void frmpiano::Form_Load() {
     autoPlayer->resetMelodySelectors();
 
     setWindowTitle(QStringLiteral("Vemo Piano And Drum  Ver. %1.%2").arg(kVersionMajor).arg(kVersionMinor));
+    nameControls();
     // Asked for in the settings: the switch is clicked for the user once the
     // window runs, so that a box it may bring shows over the window.
     if (session_->powerOnAtStart()) {
@@ -339,6 +358,7 @@ void frmpiano::FillDrumCaption() { session_->fillDrumCaptions(); }
 
 void frmpiano::drawDrumCaptions() {
     for (int i = 0; i < kDrumPadCount; ++i) cmdDrum[i]->setText(session_->drumCaptionOf(i));
+    nameControls();
 }
 
 // ---- power switch, exit, shutdown ----
@@ -353,6 +373,7 @@ void frmpiano::drawPower() {
     if (powerBlink_ && !blinking) powerBlink_->stop();
     if (!blinking) setBackColor(chkStatus, on ? kPowerOn : kPowerOff);
     chkStatus->setToolTip(on || pending ? QString() : QString::fromLatin1(kPowerHint));
+    nameControls();
     if (pending) {
         chkStatus->setCursor(Qt::BusyCursor);
     } else {
@@ -513,7 +534,10 @@ void frmpiano::optOktave_Click(int index) { session_->setOctave(index - 2); }
 
 void frmpiano::scrlVelocity_Change() { session_->setPianoVelocity(scrlVelocity->value()); }
 
-void frmpiano::scrlTone_Change() { session_->setTone(scrlTone->value()); }
+void frmpiano::scrlTone_Change() {
+    session_->setTone(scrlTone->value());
+    nameControls();
+}
 
 void frmpiano::scrVolDrum_Change() { session_->setDrumVelocity(scrVolDrum->value()); }
 
@@ -606,6 +630,46 @@ void frmpiano::mnuPopup_Click(int index) {
         default:
             break;
     }
+}
+
+void frmpiano::nameControls() {
+    using toolkit::setAccessibleText;
+    const AppState& s = state();
+    const KeyTable& keys = keyTable();
+    for (int i = 0; i < kPianoKeyCount; ++i) {
+        const QString note = toolkit::noteName(noteNumber(keys[i], s.currentOctave, s.toneShift));
+        setAccessibleText(Command1[i], QStringLiteral("%1, key %2").arg(note, keys[i].keyLabel),
+                          i < kWhiteKeyCount ? QStringLiteral("White piano key") : QStringLiteral("Black piano key"));
+    }
+    const DrumPadTable& pads = session_->drumPads();
+    const DrumSoundNames& sounds = drumSoundNames();
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        const DrumPad& pad = pads[i];
+        const QString sound = pad.soundIndex < kDrumSoundCount ? sounds[pad.soundIndex] : QString();
+        const QString trigger = pad.inputKind ? QStringLiteral("joystick %1").arg(pad.joyName)
+                                              : QStringLiteral("key %1").arg(pad.keyName);
+        setAccessibleText(cmdDrum[i], QStringLiteral("%1, %2").arg(sound, trigger),
+                          QStringLiteral("Drum pad %1").arg(i + 1));
+    }
+
+    const bool on = session_->powerOn();
+    setAccessibleText(chkStatus, on ? QStringLiteral("Power ON") : QStringLiteral("Power OFF"),
+                      session_->powerPending() ? QStringLiteral("The synthesizer is starting")
+                      : on                     ? QStringLiteral("Switches the sound off")
+                                               : QStringLiteral("Switches the sound on"));
+    setAccessibleText(chkSKey, QStringLiteral("Key letters"),
+                      QStringLiteral("Shows the computer keys on the piano keys"));
+    setAccessibleText(chkReverb, QStringLiteral("Reverb"));
+    // Key Q plays the middle of the keyboard: each option says where it puts it.
+    const PianoKey& middle = keys[10];
+    for (int i = 0; i < 5; ++i) {
+        const QString note = toolkit::noteName(noteNumber(middle, static_cast<int16_t>(i - 2), s.toneShift));
+        setAccessibleText(optOktave[i], QStringLiteral("Octave %1").arg(i + 1),
+                          QStringLiteral("Key %1 plays %2").arg(middle.keyLabel, note));
+    }
+    setAccessibleText(Command2, QStringLiteral("Instrument: %1").arg(Command2->text()),
+                      QStringLiteral("Opens the instrument chooser"));
+    setAccessibleText(Command3, QStringLiteral("Exit program"));
 }
 
 void frmpiano::dragEnterEvent(QDragEnterEvent* event) {

@@ -158,6 +158,8 @@ private:
     void showPowerNeeded();
     void drawKeyLetters(bool on);
     void drawDrumCaptions();
+    // What a screen reader says of each control, from the state it shows now.
+    void nameControls();
     void runShortcut(ShortcutAction action);
     void fillPortsMenu();
     bool opensPopupMenu(const QWidget* w) const;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,7 @@
 
 #include "app/about/fittext.h"
 #include "app/about/resourcetext.h"
+#include "app/toolkit/accessible.h"
 #include "app/toolkit/toolkit.h"
 #include "base/atomicfile.h"
 #include "base/dialogs.h"
@@ -201,7 +203,22 @@ frmAbout::frmAbout(QWidget* mainWindow, const AppPaths& paths, Dialogs& dialogs)
         link->setCursor(Qt::PointingHandCursor);
         link->setMouseTracking(true);
         link->installEventFilter(this);
+        // The links work from the keyboard too: Tab reaches them, Return or Space opens them.
+        toolkit::makePickable(link);
     }
+    toolkit::setAccessibleText(Command3, QStringLiteral("Donate"), Command3->toolTip());
+    toolkit::setAccessibleText(Command4, Command4->text(), Command4->toolTip());
+    toolkit::setAccessibleText(Label2, QStringLiteral("ReadMe First"), QStringLiteral("Opens the ReadMe page"));
+    toolkit::setAccessibleText(Label1, QStringLiteral("Update page"), QStringLiteral("Opens %1").arg(productPage()));
+    // Tab goes from the top of the window down, and the window opens on OK.
+    setTabOrder(Command3, Command4);
+    setTabOrder(Command4, lblmail);
+    setTabOrder(lblmail, Label2);
+    setTabOrder(Label2, Label1);
+    setTabOrder(Label1, Command2);
+    Command2->setDefault(true);
+    Command2->setFocus(Qt::OtherFocusReason);
+    toolkit::closeOnEscape(this);
 
     Form_Load();
 }
@@ -221,6 +238,7 @@ void frmAbout::Form_Load() {
     fitWrappedText(lblDesc, toolkit::px(kDescriptionRoom));
     lblmail->setText(resourcetext::mailAddress(about));
     lblmail->adjustSize();
+    toolkit::setAccessibleText(lblmail, lblmail->text(), QStringLiteral("Writes a mail"));
     donationPage_ = resourcetext::donationPage(about);
     lblVersion->setText(versionText());
     lblVersion->adjustSize();
@@ -287,6 +305,16 @@ void frmAbout::openTarget(const QUrl& target) {
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        const int key = ke->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return false;
+        if (ke->isAutoRepeat()) return true;
+        if (watched == Label1) Label1_Click();
+        if (watched == lblmail) lblmail_Click();
+        if (watched == Label2) Label2_Click();
+        return true;
+    }
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);
     auto* me = static_cast<QMouseEvent*>(event);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "app/about/fittext.h"
+#include "app/toolkit/accessible.h"
 #include "app/toolkit/toolkit.h"
 
 namespace {
@@ -38,6 +39,15 @@ frmInfo::frmInfo(QWidget* mainWindow)
     Command1->setObjectName(QStringLiteral("Command1"));
     toolkit::placeTwips(Command1, (4725 - 975) / 2, 5955, 975, 375);
     connect(Command1, &QPushButton::clicked, this, &frmInfo::Command1_Click);
+
+    // The list is read line by line from the keyboard (Tab reaches it); the
+    // window opens on Close, and Escape closes it as well.
+    Label1->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    toolkit::setAccessibleText(Label1, QStringLiteral("Shortcut keys and tips"));
+    setTabOrder(Label1, Command1);
+    Command1->setDefault(true);
+    Command1->setFocus(Qt::OtherFocusReason);
+    toolkit::closeOnEscape(this);
 
     Form_Load();
 }

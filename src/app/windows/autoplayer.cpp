@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 
+#include "app/toolkit/accessible.h"
 #include "app/toolkit/toolkit.h"
 #include "recorder/melodyschedule.h"
 
@@ -236,5 +237,13 @@ void AutoPlayer::redraw() {
         box->setEnabled(tracks_->selectorEnabled(track));
         if (box->currentIndex() != tracks_->selectedSlot(track)) box->setCurrentIndex(tracks_->selectedSlot(track));
         if (tempoBar(track)->value() != tracks_->tempo(track)) tempoBar(track)->setValue(tracks_->tempo(track));
+        const QString slot = box->itemText(tracks_->selectedSlot(track));
+        toolkit::setAccessibleText(playButton(track), QStringLiteral("Play track %1, %2").arg(track).arg(slot),
+                                   QStringLiteral("Plays the melody over and over"));
+        toolkit::setAccessibleText(recordButton(track), QStringLiteral("Record track %1, %2").arg(track).arg(slot),
+                                   QStringLiteral("Records what is played into the melody"));
+        // A screen reader on Linux reads a combo box's value as its name: the description says what it is.
+        toolkit::setAccessibleText(box, QStringLiteral("Track %1 melody").arg(track),
+                                   QStringLiteral("Track %1 melody").arg(track));
     }
 }

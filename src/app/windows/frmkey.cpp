@@ -4,12 +4,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWindow>
 
+#include "app/toolkit/accessible.h"
 #include "app/toolkit/toolkit.h"
 #include "core/session.h"
 
@@ -45,6 +47,9 @@ frmkey::frmkey(QWidget* mainWindow, Session& session)
     buildControls();
     if (mainWindow) move(mainWindow->geometry().center() - rect().center());
     Form_Load();
+    // Tab runs down the rows as they are built; the window opens on the first pad's list.
+    cbDrumSnd[0]->setFocus(Qt::OtherFocusReason);
+    toolkit::closeOnEscape(this);
 }
 
 frmkey::~frmkey() = default;
@@ -118,6 +123,21 @@ void frmkey::Form_Load() {
 
 void frmkey::FrameKey(bool tampil) {
     FRMJOY[1]->move(tampil ? 0 : toolkit::px(kHiddenFrameLeft), 0);
+    nameRows();
+}
+
+void frmkey::nameRows() {
+    const bool joystick = optInput[1]->isChecked();
+    const DrumPadTable& drumPads = session_.drumPads();
+    for (int i = 0; i < kDrumPadCount; ++i) {
+        const QString trigger = joystick ? QStringLiteral("joystick %1").arg(drumPads[i].joyName)
+                                         : QStringLiteral("key %1").arg(drumPads[i].keyName);
+        // A screen reader on Linux reads a list's value as its name: the description says what it is.
+        const QString list = QStringLiteral("Pad %1 sound, %2").arg(i + 1).arg(trigger);
+        toolkit::setAccessibleText(cbDrumSnd[i], list, list);
+        toolkit::setAccessibleText(cmdSndTest[i], QStringLiteral("Sound Test, pad %1").arg(i + 1),
+                                   QStringLiteral("Plays the sound chosen for pad %1").arg(i + 1));
+    }
 }
 
 void frmkey::optInput_Click(int Index) { FrameKey(Index == 1); }
@@ -176,7 +196,14 @@ void frmkey::saveSetingDrumKey() {
 
 
 bool frmkey::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    bool strike = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (event->type() == QEvent::KeyPress) {
+        // From the keyboard the sound comes with the press of Space or Return, as with the mouse.
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        const int key = ke->key();
+        strike = !ke->isAutoRepeat() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+    }
+    if (strike) {
         for (int i = 0; i < kDrumPadCount; ++i) {
             if (watched == cmdSndTest[i]) {
                 cmdSndTest_MouseDown(i);

@@ -58,6 +58,8 @@ protected:
 
 private:
     void buildControls();
+    // What a screen reader says of each row: the pad's sound list and its test button.
+    void nameRows();
 
     Session& session_;
 };

@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <algorithm>
+#include <tuple>
 
+#include "app/toolkit/accessible.h"
 #include "app/toolkit/toolkit.h"
 #include "core/session.h"
 
@@ -141,10 +143,23 @@ frmTone::frmTone(QWidget* mainWindow, Session& session)
         label->move(toolkit::px(kLabelLeft), toolkit::px(kFirstLabelTop + kLabelPitch * labelRow(p)));
         label->setMouseTracking(true);
         label->installEventFilter(this);
+        toolkit::makePickable(label);
         Label1[p] = label;
     }
 
+    for (int p = 0; p < kLabels; ++p) readingOrder_[p] = p;
+    std::sort(readingOrder_.begin(), readingOrder_.end(), [](int a, int b) {
+        const FramePlace& fa = kFramePlaces[a / 8];
+        const FramePlace& fb = kFramePlaces[b / 8];
+        return std::tuple(fa.row, fa.column, labelRow(a)) < std::tuple(fb.row, fb.column, labelRow(b));
+    });
+    for (int i = 1; i < kLabels; ++i) setTabOrder(Label1[readingOrder_[i - 1]], Label1[readingOrder_[i]]);
+    toolkit::closeOnEscape(this);
+
     Form_Load(session_.instrumentCatalogue());
+    // The keyboard starts on the instrument playing now.
+    const int current = session_.state().currentProgram;
+    if (current >= 0 && current < kLabels) Label1[current]->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmTone::Form_Load(const InstrumentCatalogue& catalogue) {
@@ -159,6 +174,10 @@ void frmTone::fillLabel(const InstrumentCatalogue& catalogue) {
         for (int k = 0; k < 8; ++k) {
             Label1[index]->setText(family.instruments[k].instrumentName);
             autoSize(Label1[index]);
+            const bool current = index == session_.state().currentProgram;
+            toolkit::setAccessibleText(Label1[index], family.instruments[k].instrumentName,
+                                       current ? QStringLiteral("%1, the instrument playing now").arg(family.familyName)
+                                               : family.familyName);
             ++index;
         }
     }
@@ -211,8 +230,61 @@ void frmTone::Label1_MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModi
 }
 
 
+int frmTone::readingPlace(int index) const {
+    return static_cast<int>(std::find(readingOrder_.begin(), readingOrder_.end(), index) - readingOrder_.begin());
+}
+
+// The name the keyboard is on shows in the window's colours the other way round.
+void frmTone::markFocused(int index, bool marked) {
+    toolkit::setBackColor(Label1[index], marked ? kLabelText : kBackColor);
+    toolkit::setForeColor(Label1[index], marked ? kBackColor : kLabelText);
+}
+
+// Up and Down go through the names of a family and on to the next family;
+// Left and Right go to the same place in the family beside it.
+bool frmTone::labelKey(int index, QKeyEvent* event) {
+    int step = 0;
+    switch (event->key()) {
+        case Qt::Key_Down: step = 1; break;
+        case Qt::Key_Up: step = -1; break;
+        case Qt::Key_Right: step = 8; break;
+        case Qt::Key_Left: step = -8; break;
+        case Qt::Key_Home: step = -kLabels; break;
+        case Qt::Key_End: step = kLabels; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (!event->isAutoRepeat()) {
+                Label1_MouseDown(index, Qt::LeftButton, Qt::NoModifier, 0, 0);
+                Label1_MouseUp(index, Qt::LeftButton, Qt::NoModifier, 0, 0);
+            }
+            return true;
+        default: return false;
+    }
+    const int place = std::clamp(readingPlace(index) + step, 0, kLabels - 1);
+    Label1[readingOrder_[place]]->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 bool frmTone::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        const auto label = std::find(Label1.begin(), Label1.end(), watched);
+        if (label != Label1.end()) {
+            const int index = static_cast<int>(label - Label1.begin());
+            if (type == QEvent::KeyPress) return labelKey(index, static_cast<QKeyEvent*>(event));
+            // The mark shows once the keyboard is used, and does not follow the mouse's clicks.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::OtherFocusReason)
+                keyboardUsed_ = true;
+            if (type == QEvent::FocusOut) {
+                if (keyboardUsed_) markFocused(index, false);
+            } else if (keyboardUsed_ && reason != Qt::MouseFocusReason) {
+                markFocused(index, true);
+            }
+            return false;
+        }
+    }
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);
     auto* me = static_cast<QMouseEvent*>(event);

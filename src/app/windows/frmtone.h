@@ -10,6 +10,7 @@
 #include "midi/instruments.h"
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class Session;
 
@@ -48,6 +49,14 @@ protected:
 
 private:
     void centreOnOwner();
+    // The keyboard on a name: arrows move, Return or Space picks.
+    bool labelKey(int index, QKeyEvent* event);
+    void markFocused(int index, bool marked);
+
+    // The instruments in reading order: families across the rows, names down each frame.
+    std::array<int, kLabels> readingOrder_{};
+    int readingPlace(int index) const;
+    bool keyboardUsed_ = false;  // the focus has moved by the keyboard: it shows
 
     Session& session_;
 

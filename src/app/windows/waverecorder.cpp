@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/toolkit/accessible.h"
 #include "app/toolkit/toolkit.h"
 #include "wave/wavestatus.h"
 
@@ -152,6 +153,10 @@ void WaveRecorder::build(QWidget* frame7) {
     cmdWave[1]->setToolTip(QStringLiteral("Stop"));
     cmdWave[2]->setToolTip(QStringLiteral("Record"));
     cmdWave[3]->setToolTip(QStringLiteral("Save"));
+    toolkit::setAccessibleText(cmdWave[0], QStringLiteral("Play wave"), QStringLiteral("Plays the recorded sound"));
+    toolkit::setAccessibleText(cmdWave[1], QStringLiteral("Stop wave"), QStringLiteral("Stops playing or recording"));
+    toolkit::setAccessibleText(cmdWave[2], QStringLiteral("Record wave"), QStringLiteral("Records the sound"));
+    toolkit::setAccessibleText(cmdWave[3], QStringLiteral("Save wave"), QStringLiteral("Saves the recording as a WAVE file"));
 
     lblwav = new QLabel(frame7);
     toolkit::placeTwips(lblwav, 2160, 240, 2535, 405);
@@ -162,6 +167,7 @@ void WaveRecorder::build(QWidget* frame7) {
     f.setPixelSize(11);
     lblwav->setFont(f);
     lblwav->setContentsMargins(3, 0, 0, 0);
+    toolkit::setAccessibleText(lblwav, QStringLiteral("Wave recorder status"));
 
     // Right of the longest second line the display shows while recording.
     const int widest = lblwav->fontMetrics().horizontalAdvance(QStringLiteral("Length : 59:59"));
