@@ -175,6 +175,8 @@ TEST_F(SoundSettings, ChoicesAreStoredAsHandEditsKeepingTheUsersLines) {
     const double gain = frmSound::gainFromTenths(sound->sldGain->value());
     EXPECT_NEAR(20 * std::log10(gain / 5.0), -3.0, 0.1);
     EXPECT_EQ(sound->lblGain->text(), frmSound::gainText(gain));
+    EXPECT_EQ(sound->sldGain->accessibleName(), QStringLiteral("Gain"));
+    EXPECT_EQ(sound->sldGain->accessibleDescription(), frmSound::gainText(gain)) << "what a screen reader says";
     const QByteArray gainLine = "Gain=" + QByteArray::number(std::round(gain * 1000) / 1000, 'g', 8) + "\n";
     QByteArray expected = base;
     expected.replace("Gain=5\n", gainLine);

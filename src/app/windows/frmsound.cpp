@@ -139,9 +139,17 @@ frmSound::frmSound(QWidget* mainWindow, Session& session, Dialogs& dialogs, QStr
     closeRow->addWidget(cmdClose);
     layout->addLayout(closeRow);
 
+    // What a screen reader says of each control.
+    cboSoundFont->setAccessibleName(QStringLiteral("SoundFont"));
+    sldGain->setAccessibleName(QStringLiteral("Gain"));
+    cboLatency->setAccessibleName(QStringLiteral("Latency"));
+    cboMidiOut->setAccessibleName(QStringLiteral("MIDI output"));
+    cboMidiIn->setAccessibleName(QStringLiteral("MIDI input"));
+
     fillSoundFonts();
     sldGain->setValue(tenthsFromGain(session_.gain()));
     lblGain->setText(gainText(session_.gain()));
+    sldGain->setAccessibleDescription(lblGain->text());
     fillLatency();
     fillPorts();
     chkPowerOnAtStart->setChecked(session_.powerOnAtStart());
@@ -154,6 +162,7 @@ frmSound::frmSound(QWidget* mainWindow, Session& session, Dialogs& dialogs, QStr
         const double gain = gainFromTenths(tenths);
         session_.setGain(gain, !sldGain->isSliderDown());
         lblGain->setText(gainText(gain));
+        sldGain->setAccessibleDescription(lblGain->text());
     });
     connect(sldGain, &QSlider::sliderReleased, this,
             [this] { session_.setGain(gainFromTenths(sldGain->value()), true); });
