@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -481,8 +479,6 @@ bool FluidSynthPort::switchSoundFont(const QString& soundFont, SoundFontDone don
 // The switching thread: loads each SoundFont asked for, the last first, into
 // an engine of its own, then puts that engine in the playing one's place.
 void FluidSynthPort::switchLoop() {
-    // Reading a SoundFont gives way to everything else, the render above all.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
     for (;;) {
         QString path;
         SoundFontDone done;

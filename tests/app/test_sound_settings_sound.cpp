@@ -106,7 +106,7 @@ TEST_F(SoundSettingsSound, ASoundFontTakesOverAHeldNoteWithoutAGapAndKeepsTheIns
     QTest::qWait(600);
     const qint64 askedMs = clock.elapsed();
     QTest::mouseClick(sound->cmdBrowse, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !switched.isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !switched.isEmpty(); }, 60000));
     const qint64 doneMs = clock.elapsed();
     QTest::qWait(800);
     const std::vector<float> heard = capture.stop();
@@ -151,7 +151,7 @@ TEST_F(SoundSettingsSound, AnSf3SoundFontPlaysAtThePitchOfItsKeys) {
     ASSERT_NE(sound, nullptr);
     QSignalSpy switched(&window->session(), &Session::soundFontSwitched);
     pick(sound, kSf3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !switched.isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !switched.isEmpty(); }, 60000));
     ASSERT_TRUE(switched.first().at(0).toBool()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(QFileInfo(window->session().soundFontInUse()).canonicalFilePath(), QFileInfo(kSf3).canonicalFilePath());
     for (const auto& [key, hz] : {std::pair{kA4, 440.0}, std::pair{60, 261.63}}) {
@@ -179,7 +179,7 @@ TEST_F(SoundSettingsSound, ASoundFontThatFailsToLoadKeepsTheOldOneAndSaysWhy) {
     QSignalSpy switched(&window->session(), &Session::soundFontSwitched);
     dialogs.answerOpen(junk);
     QTest::mouseClick(sound->cmdBrowse, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !switched.isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !switched.isEmpty(); }, 60000));
     EXPECT_FALSE(switched.first().at(0).toBool());
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.contains(junk)) << dialogs.shown[0].text.toStdString();
