@@ -74,7 +74,6 @@ public:
 
     // The master level (0..10), heard from the next block rendered.
     void setGain(double gain);
-    double gain() const { return choices_.gain; }
     // The buffer of FluidSynth's own audio drivers started from now on.
     void setDriverBuffer(int periodSize, int periods);
     const Choices& choices() const { return choices_; }

@@ -60,10 +60,6 @@ int FluidSynthPort::outputRate() const {
     return driverEngine_ ? driverEngine_->driverRate() : kSampleRate;
 }
 
-bool FluidSynthPort::switching() const {
-    std::lock_guard lock(switchMutex_);
-    return switching_;
-}
 
 int FluidSynthPort::periodSize() const { return pulse_ ? pulse_->buffer().periodSize : periodSize_; }
 

@@ -97,8 +97,6 @@ public:
     // The SoundFont the port loads (or has switched to): the one it was
     // given, else the system's General MIDI SoundFont. Empty when none exists.
     QString soundFontPath() const;
-    // True while a SoundFont switch loads.
-    bool switching() const;
     static QString systemSoundFont();
 
 private:

@@ -202,6 +202,9 @@ void frmSound::keyPressEvent(QKeyEvent* event) {
 // ---- SoundFont ----
 
 int frmSound::addSoundFont(const QString& path) {
+    // One already listed is not read again.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (const int listed = cboSoundFont->findData(canonical); !canonical.isEmpty() && listed >= 0) return listed;
     const SoundFontEntry entry = describeSoundFont(path);
     const QString real = entry.path.isEmpty() ? QFileInfo(path).absoluteFilePath() : entry.path;
     const int found = cboSoundFont->findData(real);
