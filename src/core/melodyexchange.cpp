@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/melodyexchange.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +37,8 @@ std::optional<T> refuse(QString* error, const QString& why) {
 }
 
 QString emptySlot(const SlotRef& slot) {
-    return slot.name() + QStringLiteral(" holds no melody");
+    //: %1 names a melody slot ("Track 1, Mel 3")
+    return QCoreApplication::translate("MelodyExchange", "%1 holds no melody").arg(slot.name());
 }
 
 // When a render releases what still sounds. Keys played with reverb send no
@@ -61,7 +63,8 @@ int64_t releaseTime(const MyRec::Schedule& schedule) {
 }  // namespace
 
 QString SlotRef::name() const {
-    return QStringLiteral("Track %1, Mel %2").arg(track).arg(slot + 1);
+    //: a melody slot: %1 the track (1 or 2), %2 the slot (1 to 5); "Mel" is the short word for a melody slot
+    return QCoreApplication::translate("MelodyExchange", "Track %1, Mel %2").arg(track).arg(slot + 1);
 }
 
 std::optional<SlotRef> parseSlot(const QString& text, QString* error) {
@@ -119,10 +122,15 @@ MelodySize measure(const MyRec::Melody& melody, int tempoMs) {
 }
 
 QString describe(const MelodySize& size) {
-    return QStringLiteral("%1 %2, %3 s")
-        .arg(size.notes)
-        .arg(size.notes == 1 ? QStringLiteral("note") : QStringLiteral("notes"))
-        .arg(size.seconds, 0, 'f', 1);
+    // English says "1 note" and "2 notes" with no translation loaded, so the
+    // one note has a text of its own; a translation gives its plural forms.
+    const QString seconds = QString::number(size.seconds, 'f', 1);
+    if (size.notes == 1) {
+        //: the size of a melody: one note and how many seconds one loop lasts ("8.4")
+        return QCoreApplication::translate("MelodyExchange", "%n note, %1 s", nullptr, size.notes).arg(seconds);
+    }
+    //: the size of a melody: how many notes and how many seconds one loop lasts ("8.4")
+    return QCoreApplication::translate("MelodyExchange", "%n notes, %1 s", nullptr, size.notes).arg(seconds);
 }
 
 // ---- export ----
@@ -135,17 +143,17 @@ ExportResult exportMidi(const MyRec::Melody& melody, const SlotRef& slot, int te
     }
     const QByteArray bytes = MyRec::smfFromMelody(melody, tempoMs);
     if (bytes.isEmpty()) {
-        r.error = QStringLiteral("%1 could not be made into a MIDI file").arg(slot.name());
+        r.error = QCoreApplication::translate("MelodyExchange", "%1 could not be made into a MIDI file").arg(slot.name());
         return r;
     }
     QString why;
     const QString target = resolveWriteTarget(path, QString(), &why);
     if (target.isEmpty()) {
-        r.error = QStringLiteral("cannot write %1: %2").arg(path, why);
+        r.error = QCoreApplication::translate("MelodyExchange", "cannot write %1: %2").arg(path, why);
         return r;
     }
     if (!writeFileAtomically(target, bytes, &why)) {
-        r.error = QStringLiteral("cannot write %1: %2").arg(path, why);
+        r.error = QCoreApplication::translate("MelodyExchange", "cannot write %1: %2").arg(path, why);
         return r;
     }
     r.ok = true;
@@ -160,28 +168,28 @@ ImportResult importMidi(const QString& midiPath, const SlotRef& slot, const QStr
     ImportResult r;
     const QFileInfo info(midiPath);
     if (!info.exists()) {
-        r.error = QStringLiteral("cannot read %1: there is no such file").arg(midiPath);
+        r.error = QCoreApplication::translate("MelodyExchange", "cannot read %1: there is no such file").arg(midiPath);
         return r;
     }
     if (!info.isFile()) {
-        r.error = QStringLiteral("cannot read %1: it is not a file").arg(midiPath);
+        r.error = QCoreApplication::translate("MelodyExchange", "cannot read %1: it is not a file").arg(midiPath);
         return r;
     }
     if (info.size() > MyRec::kMaxSmfSize) {
-        r.error = QStringLiteral("%1 is larger than %2 MB: it is no MIDI file of a melody")
+        r.error = QCoreApplication::translate("MelodyExchange", "%1 is larger than %2 MB: it is no MIDI file of a melody")
                       .arg(midiPath)
                       .arg(MyRec::kMaxSmfSize / (1024 * 1024));
         return r;
     }
     QFile file(midiPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("cannot read %1: %2").arg(midiPath, file.errorString());
+        r.error = QCoreApplication::translate("MelodyExchange", "cannot read %1: %2").arg(midiPath, file.errorString());
         return r;
     }
     // Read at most one byte past the limit: a file that grew meanwhile is still refused.
     const QByteArray bytes = file.read(MyRec::kMaxSmfSize + 1);
     if (bytes.size() > MyRec::kMaxSmfSize) {
-        r.error = QStringLiteral("%1 is larger than %2 MB: it is no MIDI file of a melody")
+        r.error = QCoreApplication::translate("MelodyExchange", "%1 is larger than %2 MB: it is no MIDI file of a melody")
                       .arg(midiPath)
                       .arg(MyRec::kMaxSmfSize / (1024 * 1024));
         return r;
@@ -189,8 +197,7 @@ ImportResult importMidi(const QString& midiPath, const SlotRef& slot, const QStr
     QString why;
     auto imported = MyRec::melodyFromSmf(bytes, slot.track, pianoVel, drumVel, &why);
     if (!imported) {
-        r.error =
-            QStringLiteral("%1: %2").arg(midiPath, why.isEmpty() ? QStringLiteral("not a MIDI file") : why);
+        r.error = QStringLiteral("%1: %2").arg(midiPath, why.isEmpty() ? QCoreApplication::translate("MelodyExchange", "not a MIDI file") : why);
         return r;
     }
     const QString slotFile = MyRec::melodyFilePath(melodyFolder, slot.track, slot.slot);
@@ -205,7 +212,7 @@ ImportResult importMidi(const QString& midiPath, const SlotRef& slot, const QStr
     if (!MyRec::writeMelodyFile(slotFile, imported->melody, &why)) {
         // Nothing changed, so there is nothing to undo.
         if (kept) QFile::remove(MyRec::previousMelodyPath(melodyFolder, slot.track, slot.slot));
-        r.error = QStringLiteral("cannot write %1 for %2: %3").arg(slotFile, slot.name(), why);
+        r.error = QCoreApplication::translate("MelodyExchange", "cannot write %1 for %2: %3").arg(slotFile, slot.name(), why);
         return r;
     }
     r.size = measure(imported->melody, 100);
@@ -230,7 +237,7 @@ QString cannotWrite(const QString& path, QString why, const QString& target = QS
     for (const QString& named : {target, path}) {
         if (!named.isEmpty() && why.startsWith(named + QStringLiteral(": "))) why = why.mid(named.size() + 2);
     }
-    return QStringLiteral("cannot write %1: %2").arg(path, why);
+    return QCoreApplication::translate("MelodyExchange", "cannot write %1: %2").arg(path, why);
 }
 
 }  // namespace
@@ -239,7 +246,7 @@ QString writeProblem(const QString& path) {
     QString why;
     const QString target = resolveWriteTarget(path, QString(), &why);
     if (target.isEmpty()) return cannotWrite(path, why);
-    if (QFileInfo(target).isDir()) return cannotWrite(path, QStringLiteral("is a folder"));
+    if (QFileInfo(target).isDir()) return cannotWrite(path, QCoreApplication::translate("MelodyExchange", "is a folder"));
     AtomicFileWriter probe(target);
     if (!probe.open()) return cannotWrite(path, probe.errorString(), target);
     probe.discard();
@@ -249,7 +256,10 @@ QString writeProblem(const QString& path) {
 QString soundFontProblem(const RenderSettings& settings) {
     if (settings.soundFont.isEmpty()) {
         if (FluidSynthPort::systemSoundFont().isEmpty()) {
-            return QStringLiteral(
+            //: keep the package name, "SoundFont", "MIDI OUT" and Vemo.cfg as they are: they name a key, a
+            //: section and a file
+            return QCoreApplication::translate(
+                "MelodyExchange",
                 "no SoundFont to render with: install fluid-soundfont-gm, or name one as "
                 "\"SoundFont\" in the \"MIDI OUT\" section of Vemo.cfg");
         }
@@ -257,10 +267,10 @@ QString soundFontProblem(const RenderSettings& settings) {
     }
     const QFileInfo sf(settings.soundFont);
     if (!sf.exists()) {
-        return QStringLiteral("the SoundFont %1 named in Vemo.cfg does not exist").arg(settings.soundFont);
+        return QCoreApplication::translate("MelodyExchange", "the SoundFont %1 named in Vemo.cfg does not exist").arg(settings.soundFont);
     }
     if (!sf.isFile() || !sf.isReadable()) {
-        return QStringLiteral("the SoundFont %1 named in Vemo.cfg cannot be read").arg(settings.soundFont);
+        return QCoreApplication::translate("MelodyExchange", "the SoundFont %1 named in Vemo.cfg cannot be read").arg(settings.soundFont);
     }
     return QString();
 }
@@ -272,7 +282,7 @@ RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSet
     QElapsedTimer clock;
     clock.start();
     if (parts.empty()) {
-        out.error = QStringLiteral("no melody to render");
+        out.error = QCoreApplication::translate("MelodyExchange", "no melody to render");
         return out;
     }
     // The players start together, each for one loop.
@@ -292,7 +302,7 @@ RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSet
     QString why;
     const QString target = resolveWriteTarget(path, QString(), &why);
     if (target.isEmpty()) {
-        out.error = QStringLiteral("cannot write %1: %2").arg(path, why);
+        out.error = QCoreApplication::translate("MelodyExchange", "cannot write %1: %2").arg(path, why);
         return out;
     }
     WaveFileWriter writer(target, WaveFormat{16, 2, settings.sampleRate});
@@ -316,7 +326,7 @@ RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSet
             if (!writer.errorText().isEmpty()) {
                 out.error = cannotWrite(path, writer.errorText(), target);
             } else {
-                out.error = QStringLiteral("cannot render %1: %2").arg(path, result.error);
+                out.error = QCoreApplication::translate("MelodyExchange", "cannot render %1: %2").arg(path, result.error);
             }
             break;
         case RenderResult::Outcome::Done:

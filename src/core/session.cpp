@@ -221,8 +221,9 @@ void Session::checkOutputLost() {
     if (!state_.powerOn || !midi_.port().outputLost()) return;
     outputWatch_->stop();
     powerClicked();  // power OFF: the next ON opens the output again
-    dialogs_.messageBox(QStringLiteral("There's No Midi Port / Souncard"), MsgIcon::Information, MsgButtons::Ok,
-                        QStringLiteral("ERROR"));
+    dialogs_.messageBox(tr("There's No Midi Port / Souncard"), MsgIcon::Information, MsgButtons::Ok,
+                        //: the title of a message box
+                        tr("ERROR"));
 }
 
 // ---- notes ----
@@ -470,8 +471,9 @@ void Session::setReverbBox(bool checked) {
 
 bool Session::mayChooseInstrument() {
     if (state_.powerOn) return true;
-    dialogs_.messageBox(QStringLiteral("Please Turn On The Power First!"), MsgIcon::Information, MsgButtons::Ok,
-                        QStringLiteral("Error"));
+    dialogs_.messageBox(tr("Please Turn On The Power First!"), MsgIcon::Information, MsgButtons::Ok,
+                        //: the title of a message box
+                        tr("Error"));
     return false;
 }
 
@@ -594,7 +596,7 @@ void Session::chooseSoundFont(const QString& path) {
     // An external port has no synthesizer of its own: a file that is a
     // SoundFont waits for the built-in one.
     if (describeSoundFont(path).path.isEmpty())
-        soundFontLoaded(false, path, QStringLiteral("SoundFont %1: not a SoundFont").arg(path));
+        soundFontLoaded(false, path, tr("SoundFont %1: not a SoundFont").arg(path));
     else
         soundFontLoaded(true, path, QString());
 }
@@ -604,7 +606,7 @@ void Session::soundFontLoaded(bool loaded, const QString& soundFont, const QStri
         outChoice_.soundFont = soundFont;
         storeSoundFont(paths_, soundFont);
     } else {
-        dialogs_.messageBox(QStringLiteral("The SoundFont could not be loaded; the one in use plays on.\n\n%1").arg(why),
+        dialogs_.messageBox(tr("The SoundFont could not be loaded; the one in use plays on.\n\n%1").arg(why),
                             MsgIcon::Information, MsgButtons::Ok, QString());
     }
     emit soundFontSwitched(loaded, soundFont);

@@ -134,16 +134,21 @@ void TrackMachine::tellRecoveredTake() {
     if (recovery_.outcome == Outcome::NotWritten) {
         // The take stays in its journal; the next start tries again.
         const QString path = MyRec::melodyFilePath(programFolder_, recovery_.track, recovery_.slot);
-        dialogs_.messageBox(QStringLiteral("Melody Cannot Be Saved To %1").arg(QDir::toNativeSeparators(path)),
-                            MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR"));
+        dialogs_.messageBox(tr("Melody Cannot Be Saved To %1").arg(QDir::toNativeSeparators(path)),
+                            MsgIcon::Information, MsgButtons::Ok,
+                            //: the title of a message box
+                            tr("ERROR"));
         return;
     }
     if (recovery_.outcome != Outcome::Stored) return;
-    dialogs_.messageBox(QStringLiteral("The Recording Interrupted When The Program Last Ended Was Saved In Track %1, "
-                                       "Mel %2.")
+    //: %1 is the track (1 or 2), %2 the melody slot (1 to 5); "Mel" is the short word for a melody slot
+    dialogs_.messageBox(tr("The Recording Interrupted When The Program Last Ended Was Saved In Track %1, "
+                           "Mel %2.")
                             .arg(recovery_.track)
                             .arg(recovery_.slot + 1),
-                        MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
+                        MsgIcon::Information, MsgButtons::Ok,
+                        //: the title of a message box that tells something
+                        tr("Info"));
 }
 
 void TrackMachine::replaceMelody(int track, int slot, MyRec::Melody melody) {
@@ -304,9 +309,10 @@ void TrackMachine::storeRecording(int track) {
         // The journal stays, so that the next start stores the take if this run cannot.
         journal_.close();
         std::fprintf(stderr, "Melody file %s not written: %s\n", qPrintable(path), qPrintable(why));
-        dialogs_.messageBox(
-            QStringLiteral("Melody Cannot Be Saved To %1").arg(QDir::toNativeSeparators(path)),
-            MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR"));
+        dialogs_.messageBox(tr("Melody Cannot Be Saved To %1").arg(QDir::toNativeSeparators(path)),
+                            MsgIcon::Information, MsgButtons::Ok,
+                            //: the title of a message box
+                            tr("ERROR"));
     }
 }
 
@@ -343,10 +349,11 @@ void TrackMachine::tmrRec_Timer() {
     stopRecording(track);
     emit changed();
     dialogs_.messageBox(
-        full ? QStringLiteral("The Recording Has Reached Its Maximum Number Of Events And Was Stopped And Saved.")
-             : QStringLiteral(
-                   "The Recording Has Reached Its Maximum Length (54 Min 36 Sec) And Was Stopped And Saved."),
-        MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
+        full ? tr("The Recording Has Reached Its Maximum Number Of Events And Was Stopped And Saved.")
+             : tr("The Recording Has Reached Its Maximum Length (54 Min 36 Sec) And Was Stopped And Saved."),
+        MsgIcon::Information, MsgButtons::Ok,
+        //: the title of a message box that tells something
+        tr("Info"));
 }
 
 void TrackMachine::playClockTick(int track) {

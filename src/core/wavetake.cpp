@@ -34,7 +34,7 @@ const QString kClose = QStringLiteral("close mysound");
 QString saveCommand(const QString& path) { return QStringLiteral("save mysound ") + path; }
 QString openCommand(const QString& path) { return QStringLiteral("open ") + path + QStringLiteral(" alias mysound"); }
 
-const QString kSaveCurrent = QStringLiteral("Save Current Recorded Music");
+QString saveCurrentQuestion() { return WaveTake::tr("Save Current Recorded Music"); }
 
 constexpr WaveButtons kOff{false, false, false, false};
 constexpr WaveButtons kRecordingButtons{false, true, false, false};
@@ -71,24 +71,28 @@ void WaveTake::setButtons(const WaveButtons& b) {
 }
 
 void WaveTake::showError(const QString& text) {
-    dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR!"));
+    dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok,
+                        //: the title of the wave recorder's error box
+                        tr("ERROR!"));
 }
 
 void WaveTake::record() {
     if (tempWavePath_.isEmpty()) {
-        showError(QStringLiteral("No private temporary folder"));
+        showError(tr("No private temporary folder"));
         return;
     }
     if (unsaved_) {
         const MsgResult answer =
-            dialogs_.messageBox(QStringLiteral("New Record?, No To Save / Yes For New Record"), MsgIcon::Question,
-                                MsgButtons::YesNo, QStringLiteral("Info"));
+            dialogs_.messageBox(tr("New Record?, No To Save / Yes For New Record"), MsgIcon::Question,
+                                MsgButtons::YesNo,
+                                //: the title of a message box that asks something
+                                tr("Info"));
         if (answer != MsgResult::Yes) {
             save();
             return;
         }
         if (QFileInfo::exists(tempWavePath_) && !QFile::remove(tempWavePath_)) {
-            showError(QStringLiteral("Cannot delete the old take"));
+            showError(tr("Cannot delete the old take"));
             return;
         }
         setUnsaved(false);  // the user gave the old take up
@@ -171,9 +175,10 @@ void WaveTake::stopWaiting(qint64 waitedMs) {
     const qlonglong bytes = d ? d->length() : 0;
     QLocale grouped;
     grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
-    emit statusChanged(QStringLiteral("Recorded : ") + grouped.toString(bytes) +
-                       QStringLiteral(" KB\r\nFinishing the take ") + QString::number(waitedMs / 1000.0, 'f', 1) +
-                       QStringLiteral(" s"));
+    //: the wave recorder's two-line display (keep the line break) while Stop waits for the end of the take:
+    //: %1 the kilobytes recorded, %2 the seconds waited so far ("1.5")
+    emit statusChanged(tr("Recorded : %1 KB\r\nFinishing the take %2 s")
+                           .arg(grouped.toString(bytes), QString::number(waitedMs / 1000.0, 'f', 1)));
 }
 
 void WaveTake::play() {
@@ -193,7 +198,8 @@ bool WaveTake::save() {
 // device holds when `fromDevice`. False when cancelled or not written.
 bool WaveTake::saveTake(const QString& source, bool fromDevice) {
     CmdDlg dlg(dialogs_);
-    dlg.setFilter(QStringLiteral("Wave File(*.wav)|*.wav"));
+    //: a file type in the save dialog: translate the words before "(", keep "(*.wav)|*.wav" as it is
+    dlg.setFilter(tr("Wave File(*.wav)|*.wav"));
     dlg.setDefaultExt(QStringLiteral("wav"));
     dlg.ShowSave();
     const QString target = dlg.FullPathFilename;
@@ -202,8 +208,7 @@ bool WaveTake::saveTake(const QString& source, bool fromDevice) {
     if (fromDevice) return proc_.mciCommand(saveCommand(target)) == 0;
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly)) {
-        showError(QFileInfo::exists(source) ? QStringLiteral("Cannot read the recorded take")
-                                            : QStringLiteral("The recorded take is missing"));
+        showError(QFileInfo::exists(source) ? tr("Cannot read the recorded take") : tr("The recorded take is missing"));
         return false;
     }
     // A link is saved through to its file; a refused one leaves no name to
@@ -221,7 +226,7 @@ bool WaveTake::saveTake(const QString& source, bool fromDevice) {
         if (!replaced.isEmpty()) why = out.errorString();
         out.discard();
         // Which file and why, on the line below.
-        showError(QStringLiteral("Cannot write file\n%1: %2").arg(target, why));
+        showError(tr("Cannot write file\n%1: %2").arg(target, why));
         return false;
     }
     return true;
@@ -259,7 +264,9 @@ void WaveTake::setEnabled(bool enabled) {
     // dialog was cancelled or the file could not be written).
     while (unsaved_) {
         const MsgResult answer =
-            dialogs_.messageBox(kSaveCurrent, MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Info"));
+            dialogs_.messageBox(saveCurrentQuestion(), MsgIcon::Question, MsgButtons::YesNo,
+                                //: the title of a message box that asks something
+                                tr("Info"));
         if (answer != MsgResult::Yes) break;
         save();
     }
@@ -305,13 +312,15 @@ void WaveTake::offerKeptTake(const QString& keepPath) {
         if (!QFileInfo(keepPath).isFile() && !keepInterruptedTake(keepPath)) return;
         const QDateTime recorded = QFileInfo(keepPath).lastModified();
         const QString question =
-            QStringLiteral("A take recorded until %1 was kept from an earlier run.\n")
+            tr("A take recorded until %1 was kept from an earlier run.\n")
                 .arg(QLocale::c().toString(recorded, QStringLiteral("yyyy-MM-dd HH:mm"))) +
-            kSaveCurrent;
+            saveCurrentQuestion();
         // Asked again when the user said Yes but the take was not saved.
         for (;;) {
             const MsgResult answer =
-                dialogs_.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Info"));
+                dialogs_.messageBox(question, MsgIcon::Question, MsgButtons::YesNo,
+                                    //: the title of a message box that asks something
+                                    tr("Info"));
             if (answer != MsgResult::Yes || saveTake(keepPath, false)) break;
         }
         QFile::remove(keepPath);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drums/drumpads.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 struct PadTriggers {
@@ -11,6 +13,8 @@ struct PadTriggers {
     uint8_t defaultSound;
 };
 
+// The key and joystick names are the ones on the keys and in the joystick's
+// own terms; they stay as they are in every language.
 // Virtual-key codes: 45 Insert, 46 Delete, 36 Home, 35 End, 33 Page Up,
 // 34 Page Down, 96 .. 105 the keypad digits with Num Lock on.
 constexpr PadTriggers kPads[kDrumPadCount] = {
@@ -24,17 +28,56 @@ constexpr PadTriggers kPads[kDrumPadCount] = {
     {"NUM 8", 104, "BUTTON 11", 1024, 30}, {"NUM 9", 105, "BUTTON 12", 2048, 42},
 };
 
+// The General MIDI drum sounds from note 35 on. They stay English here; a
+// window shows them through QCoreApplication::translate("DrumSounds", name).
 constexpr const char* kSoundNames[kDrumSoundCount] = {
-    "Acoustic Bass Drum", "Bass Drum 1",     "Side Stick",      "Acoustic Snare",  "Hand Clap",
-    "Electric Snare",     "Low Floor Tom",   "Closed High Hat", "High Floor Tom",  "Pedal High Hat",
-    "Low Tom",            "Open High Hat",   "Low-Mid Tom",     "High-Mid Tom",    "Crash Cymbal 1",
-    "High Tom",           "Ride Cymbal 1",   "Chinese Cymbal",  "Ride Bell",       "Tambourine",
-    "Splash Cymbal",      "Cowbell",         "Crash Cymbal 2",  "Vibraslap",       "Ride Cymbal 2",
-    "High Bongo",         "Low Bongo",       "Mute High Conga", "Open High Conga", "Low Conga",
-    "High Timbale",       "Low Timbale",     "High Agogo",      "Low Agogo",       "Cabasa",
-    "Maracas",            "Short Whistle",   "Long Whistle",    "Short Guiro",     "Long Guiro",
-    "Claves",             "High Wood Block", "Low Wood Block",  "Mute Cuica",      "Open Cuica",
-    "Mute Triangle",      "Open Triangle",
+    QT_TRANSLATE_NOOP("DrumSounds", "Acoustic Bass Drum"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Bass Drum 1"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Side Stick"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Acoustic Snare"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Hand Clap"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Electric Snare"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Low Floor Tom"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Closed High Hat"),
+    QT_TRANSLATE_NOOP("DrumSounds", "High Floor Tom"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Pedal High Hat"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Low Tom"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Open High Hat"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Low-Mid Tom"),
+    QT_TRANSLATE_NOOP("DrumSounds", "High-Mid Tom"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Crash Cymbal 1"),
+    QT_TRANSLATE_NOOP("DrumSounds", "High Tom"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Ride Cymbal 1"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Chinese Cymbal"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Ride Bell"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Tambourine"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Splash Cymbal"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Cowbell"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Crash Cymbal 2"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Vibraslap"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Ride Cymbal 2"),
+    QT_TRANSLATE_NOOP("DrumSounds", "High Bongo"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Low Bongo"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Mute High Conga"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Open High Conga"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Low Conga"),
+    QT_TRANSLATE_NOOP("DrumSounds", "High Timbale"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Low Timbale"),
+    QT_TRANSLATE_NOOP("DrumSounds", "High Agogo"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Low Agogo"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Cabasa"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Maracas"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Short Whistle"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Long Whistle"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Short Guiro"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Long Guiro"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Claves"),
+    QT_TRANSLATE_NOOP("DrumSounds", "High Wood Block"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Low Wood Block"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Mute Cuica"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Open Cuica"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Mute Triangle"),
+    QT_TRANSLATE_NOOP("DrumSounds", "Open Triangle"),
 };
 
 }  // namespace
@@ -62,7 +105,9 @@ DrumSoundNames buildDrumSoundNames() {
 }
 
 QString drumCaption(const DrumPad& pad, const DrumSoundNames& drumSoundNames) {
-    const QString sound = pad.soundIndex < kDrumSoundCount ? drumSoundNames[pad.soundIndex] : QString();
+    const QString sound = pad.soundIndex < kDrumSoundCount
+                              ? QCoreApplication::translate("DrumSounds", drumSoundNames[pad.soundIndex].toUtf8().constData())
+                              : QString();
     const QString& trigger = pad.inputKind ? pad.joyName : pad.keyName;
     return sound + QChar(10) + QChar(13) + QLatin1Char('(') + trigger + QLatin1Char(')');
 }

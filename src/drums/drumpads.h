@@ -42,7 +42,7 @@ uint8_t defaultDrumSound(int pad);
 // The 47 percussion names; sound i plays note 35 + i.
 DrumSoundNames buildDrumSoundNames();
 
-// The caption of one pad: the sound's name, the characters 10 and 13, then the
+// The caption of one pad: the sound's name in the user's language, the characters 10 and 13, then the
 // trigger's name in parentheses (the joystick's when inputKind is true). A
 // sound index outside the list gives an empty first line.
 QString drumCaption(const DrumPad& pad, const DrumSoundNames& drumSoundNames);

@@ -47,14 +47,16 @@ uint32_t MidiDrum::closeMidiPort() {
 void MidiDrum::showMidiError(uint32_t result) {
     QString text;
     switch (result) {
-        case midiresult::kNoDevice: text = QStringLiteral("There's No Midi Port / Souncard"); break;
-        case midiresult::kAllocated: text = QStringLiteral("Resource Has Been Used"); break;
-        case midiresult::kBadDeviceId: text = QStringLiteral("Unsupported Midi Port "); break;
-        case midiresult::kInvalidParam: text = QStringLiteral("Wrong Parameter!"); break;
-        case midiresult::kNoMemory: text = QStringLiteral("Memory Cannot Be Allocated !"); break;
+        case midiresult::kNoDevice: text = tr("There's No Midi Port / Souncard"); break;
+        case midiresult::kAllocated: text = tr("Resource Has Been Used"); break;
+        case midiresult::kBadDeviceId: text = tr("Unsupported Midi Port "); break;
+        case midiresult::kInvalidParam: text = tr("Wrong Parameter!"); break;
+        case midiresult::kNoMemory: text = tr("Memory Cannot Be Allocated !"); break;
         default: return;
     }
-    dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR"));
+    dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok,
+                        //: the title of a message box
+                        tr("ERROR"));
 }
 
 void MidiDrum::sendChannelMessage(uint8_t status, uint8_t channel, uint8_t data1, uint8_t data2) {
@@ -82,7 +84,7 @@ MidiDrum::DeviceSend MidiDrum::sendFromDevice(MidiShortMessage message) {
 }
 
 void MidiDrum::showSendError() {
-    dialogs_.messageBox(QStringLiteral("Midi Note Send Error, Please Check Power!!"), MsgIcon::None,
+    dialogs_.messageBox(tr("Midi Note Send Error, Please Check Power!!"), MsgIcon::None,
                         MsgButtons::Ok, QString());
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <mutex>
 
+#include <QCoreApplication>
+
 #include "base/appstate.h"
 #include "midi/midioutport.h"
 
@@ -11,6 +13,8 @@ class Dialogs;
 
 // The program's one MIDI output port and the messages sent through it.
 class MidiDrum {
+    Q_DECLARE_TR_FUNCTIONS(MidiDrum)
+
 public:
     MidiDrum(const AppState& state, Dialogs& dialogs, MidiOutPort& port);
 

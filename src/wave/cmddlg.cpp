@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave/cmddlg.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -64,7 +65,7 @@ bool CmdDlg::ShowSave() {
         }
         const QFileInfo chosen(path);
         if (chosen.exists()) {
-            const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(chosen.fileName());
+            const QString question = QCoreApplication::translate("CmdDlg", "%1 already exists.\nDo you want to replace it?").arg(chosen.fileName());
             if (dialogs_.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QString()) != MsgResult::Yes) {
                 suggestion = path;
                 continue;

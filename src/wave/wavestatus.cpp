@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave/wavestatus.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,8 +13,10 @@ QString waveStatusText(int64_t length, int64_t elapsedMs, const QLocale& locale)
     const int64_t seconds = elapsedMs / 1000;
     const int64_t m = (seconds / 60) % 60;
     const int64_t s = seconds % 60;
-    return QStringLiteral("Recorded : ") + grouped.toString(static_cast<qlonglong>(length)) +
-           QStringLiteral(" KB\r\nLength : ") + QString::number(m) + QLatin1Char(':') + QString::number(s);
+    //: the wave recorder's two-line display (keep the line break): %1 the kilobytes recorded, %2:%3 minutes
+    //: and seconds
+    return QCoreApplication::translate("WaveStatus", "Recorded : %1 KB\r\nLength : %2:%3")
+        .arg(grouped.toString(static_cast<qlonglong>(length)), QString::number(m), QString::number(s));
 }
 
 double peakDbfs(uint32_t peak) {
@@ -21,11 +24,25 @@ double peakDbfs(uint32_t peak) {
     return std::min(0.0, 20.0 * std::log10(peak / 32767.0));
 }
 
-QString wavePeakText(uint32_t peak) {
-    if (peak == 0) return QStringLiteral("Peak: silence");
+QStringList wavePeakTexts(uint32_t peak) {
+    if (peak == 0) {
+        //: the loudest sample of a wave take that holds no sound
+        return {QCoreApplication::translate("WaveStatus", "Peak: silence")};
+    }
     // Rounded as shown: a level just below full scale does not read "-0.0".
     const double db = std::round(peakDbfs(peak) * 10.0) / 10.0;
-    QString text = QStringLiteral("Peak %1 dBFS").arg(db == 0.0 ? 0.0 : db, 0, 'f', 1);
-    if (isFullScale(peak)) text += QStringLiteral(", clipped");
-    return text;
+    const QString level = QString::number(db == 0.0 ? 0.0 : db, 'f', 1);
+    //: the loudest sample of a wave take, %1 in dB below full scale ("-6.0")
+    const QString plain = QCoreApplication::translate("WaveStatus", "Peak %1 dBFS").arg(level);
+    //: %1 is the level in dB below full scale ("0.0"); "clipped": the take reached full scale and was cut off there
+    const QString full = isFullScale(peak) ? QCoreApplication::translate("WaveStatus", "Peak %1 dBFS, clipped").arg(level)
+                                           : plain;
+    //: the shortest form of "Peak %1 dBFS", for a narrow display
+    const QString shortest = QCoreApplication::translate("WaveStatus", "%1 dBFS").arg(level);
+    QStringList texts{full};
+    if (plain != full) texts << plain;
+    texts << shortest;
+    return texts;
 }
+
+QString wavePeakText(uint32_t peak) { return wavePeakTexts(peak).constFirst(); }

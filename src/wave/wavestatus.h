@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The two lines of the wave recorder's green display: the length the device
@@ -19,3 +20,7 @@ inline bool isFullScale(uint32_t peak) { return peak >= 32767; }
 // What the display says of a take's loudest sample once it stops:
 //   "Peak -6.0 dBFS", "Peak 0.0 dBFS, clipped", "Peak: silence"
 QString wavePeakText(uint32_t peak);
+// The same in ever fewer words, for a display with little room: the whole
+// text first, then without "clipped", then the level alone ("-6.0 dBFS").
+// "Peak: silence" has one form only.
+QStringList wavePeakTexts(uint32_t peak);
