@@ -127,7 +127,8 @@ QString describe(const MelodySize& size) {
     const QString seconds = QString::number(size.seconds, 'f', 1);
     if (size.notes == 1) {
         //: the size of a melody: one note and how many seconds one loop lasts ("8.4")
-        return QCoreApplication::translate("MelodyExchange", "%n note, %1 s", nullptr, size.notes).arg(seconds);
+        return QCoreApplication::translate("MelodyExchange", "%n note, %1 s", nullptr, size.notes)
+            .arg(seconds);
     }
     //: the size of a melody: how many notes and how many seconds one loop lasts ("8.4")
     return QCoreApplication::translate("MelodyExchange", "%n notes, %1 s", nullptr, size.notes).arg(seconds);
@@ -143,7 +144,8 @@ ExportResult exportMidi(const MyRec::Melody& melody, const SlotRef& slot, int te
     }
     const QByteArray bytes = MyRec::smfFromMelody(melody, tempoMs);
     if (bytes.isEmpty()) {
-        r.error = QCoreApplication::translate("MelodyExchange", "%1 could not be made into a MIDI file").arg(slot.name());
+        r.error = QCoreApplication::translate("MelodyExchange", "%1 could not be made into a MIDI file")
+                      .arg(slot.name());
         return r;
     }
     QString why;
@@ -168,28 +170,33 @@ ImportResult importMidi(const QString& midiPath, const SlotRef& slot, const QStr
     ImportResult r;
     const QFileInfo info(midiPath);
     if (!info.exists()) {
-        r.error = QCoreApplication::translate("MelodyExchange", "cannot read %1: there is no such file").arg(midiPath);
+        r.error = QCoreApplication::translate("MelodyExchange", "cannot read %1: there is no such file")
+                      .arg(midiPath);
         return r;
     }
     if (!info.isFile()) {
-        r.error = QCoreApplication::translate("MelodyExchange", "cannot read %1: it is not a file").arg(midiPath);
+        r.error =
+            QCoreApplication::translate("MelodyExchange", "cannot read %1: it is not a file").arg(midiPath);
         return r;
     }
     if (info.size() > MyRec::kMaxSmfSize) {
-        r.error = QCoreApplication::translate("MelodyExchange", "%1 is larger than %2 MB: it is no MIDI file of a melody")
+        r.error = QCoreApplication::translate("MelodyExchange",
+                                              "%1 is larger than %2 MB: it is no MIDI file of a melody")
                       .arg(midiPath)
                       .arg(MyRec::kMaxSmfSize / (1024 * 1024));
         return r;
     }
     QFile file(midiPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        r.error = QCoreApplication::translate("MelodyExchange", "cannot read %1: %2").arg(midiPath, file.errorString());
+        r.error = QCoreApplication::translate("MelodyExchange", "cannot read %1: %2")
+                      .arg(midiPath, file.errorString());
         return r;
     }
     // Read at most one byte past the limit: a file that grew meanwhile is still refused.
     const QByteArray bytes = file.read(MyRec::kMaxSmfSize + 1);
     if (bytes.size() > MyRec::kMaxSmfSize) {
-        r.error = QCoreApplication::translate("MelodyExchange", "%1 is larger than %2 MB: it is no MIDI file of a melody")
+        r.error = QCoreApplication::translate("MelodyExchange",
+                                              "%1 is larger than %2 MB: it is no MIDI file of a melody")
                       .arg(midiPath)
                       .arg(MyRec::kMaxSmfSize / (1024 * 1024));
         return r;
@@ -197,7 +204,8 @@ ImportResult importMidi(const QString& midiPath, const SlotRef& slot, const QStr
     QString why;
     auto imported = MyRec::melodyFromSmf(bytes, slot.track, pianoVel, drumVel, &why);
     if (!imported) {
-        r.error = QStringLiteral("%1: %2").arg(midiPath, why.isEmpty() ? QCoreApplication::translate("MelodyExchange", "not a MIDI file") : why);
+        r.error = QStringLiteral("%1: %2").arg(
+            midiPath, why.isEmpty() ? QCoreApplication::translate("MelodyExchange", "not a MIDI file") : why);
         return r;
     }
     const QString slotFile = MyRec::melodyFilePath(melodyFolder, slot.track, slot.slot);
@@ -212,7 +220,8 @@ ImportResult importMidi(const QString& midiPath, const SlotRef& slot, const QStr
     if (!MyRec::writeMelodyFile(slotFile, imported->melody, &why)) {
         // Nothing changed, so there is nothing to undo.
         if (kept) QFile::remove(MyRec::previousMelodyPath(melodyFolder, slot.track, slot.slot));
-        r.error = QCoreApplication::translate("MelodyExchange", "cannot write %1 for %2: %3").arg(slotFile, slot.name(), why);
+        r.error = QCoreApplication::translate("MelodyExchange", "cannot write %1 for %2: %3")
+                      .arg(slotFile, slot.name(), why);
         return r;
     }
     r.size = measure(imported->melody, 100);
@@ -246,7 +255,8 @@ QString writeProblem(const QString& path) {
     QString why;
     const QString target = resolveWriteTarget(path, QString(), &why);
     if (target.isEmpty()) return cannotWrite(path, why);
-    if (QFileInfo(target).isDir()) return cannotWrite(path, QCoreApplication::translate("MelodyExchange", "is a folder"));
+    if (QFileInfo(target).isDir())
+        return cannotWrite(path, QCoreApplication::translate("MelodyExchange", "is a folder"));
     AtomicFileWriter probe(target);
     if (!probe.open()) return cannotWrite(path, probe.errorString(), target);
     probe.discard();
@@ -267,10 +277,14 @@ QString soundFontProblem(const RenderSettings& settings) {
     }
     const QFileInfo sf(settings.soundFont);
     if (!sf.exists()) {
-        return QCoreApplication::translate("MelodyExchange", "the SoundFont %1 named in Vemo.cfg does not exist").arg(settings.soundFont);
+        return QCoreApplication::translate("MelodyExchange",
+                                           "the SoundFont %1 named in Vemo.cfg does not exist")
+            .arg(settings.soundFont);
     }
     if (!sf.isFile() || !sf.isReadable()) {
-        return QCoreApplication::translate("MelodyExchange", "the SoundFont %1 named in Vemo.cfg cannot be read").arg(settings.soundFont);
+        return QCoreApplication::translate("MelodyExchange",
+                                           "the SoundFont %1 named in Vemo.cfg cannot be read")
+            .arg(settings.soundFont);
     }
     return QString();
 }
@@ -326,7 +340,8 @@ RenderOutcome renderToWave(const std::vector<RenderPart>& parts, const RenderSet
             if (!writer.errorText().isEmpty()) {
                 out.error = cannotWrite(path, writer.errorText(), target);
             } else {
-                out.error = QCoreApplication::translate("MelodyExchange", "cannot render %1: %2").arg(path, result.error);
+                out.error = QCoreApplication::translate("MelodyExchange", "cannot render %1: %2")
+                                .arg(path, result.error);
             }
             break;
         case RenderResult::Outcome::Done:

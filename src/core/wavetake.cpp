@@ -34,7 +34,9 @@ const QString kClose = QStringLiteral("close mysound");
 QString saveCommand(const QString& path) { return QStringLiteral("save mysound ") + path; }
 QString openCommand(const QString& path) { return QStringLiteral("open ") + path + QStringLiteral(" alias mysound"); }
 
-QString saveCurrentQuestion() { return WaveTake::tr("Save Current Recorded Music"); }
+QString saveCurrentQuestion() {
+    return WaveTake::tr("Save Current Recorded Music");
+}
 
 constexpr WaveButtons kOff{false, false, false, false};
 constexpr WaveButtons kRecordingButtons{false, true, false, false};
@@ -82,11 +84,10 @@ void WaveTake::record() {
         return;
     }
     if (unsaved_) {
-        const MsgResult answer =
-            dialogs_.messageBox(tr("New Record?, No To Save / Yes For New Record"), MsgIcon::Question,
-                                MsgButtons::YesNo,
-                                //: the title of a message box that asks something
-                                tr("Info"));
+        const MsgResult answer = dialogs_.messageBox(tr("New Record?, No To Save / Yes For New Record"),
+                                                     MsgIcon::Question, MsgButtons::YesNo,
+                                                     //: the title of a message box that asks something
+                                                     tr("Info"));
         if (answer != MsgResult::Yes) {
             save();
             return;
@@ -208,7 +209,8 @@ bool WaveTake::saveTake(const QString& source, bool fromDevice) {
     if (fromDevice) return proc_.mciCommand(saveCommand(target)) == 0;
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly)) {
-        showError(QFileInfo::exists(source) ? tr("Cannot read the recorded take") : tr("The recorded take is missing"));
+        showError(QFileInfo::exists(source) ? tr("Cannot read the recorded take")
+                                            : tr("The recorded take is missing"));
         return false;
     }
     // A link is saved through to its file; a refused one leaves no name to
@@ -317,10 +319,9 @@ void WaveTake::offerKeptTake(const QString& keepPath) {
             saveCurrentQuestion();
         // Asked again when the user said Yes but the take was not saved.
         for (;;) {
-            const MsgResult answer =
-                dialogs_.messageBox(question, MsgIcon::Question, MsgButtons::YesNo,
-                                    //: the title of a message box that asks something
-                                    tr("Info"));
+            const MsgResult answer = dialogs_.messageBox(question, MsgIcon::Question, MsgButtons::YesNo,
+                                                         //: the title of a message box that asks something
+                                                         tr("Info"));
             if (answer != MsgResult::Yes || saveTake(keepPath, false)) break;
         }
         QFile::remove(keepPath);

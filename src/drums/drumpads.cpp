@@ -105,9 +105,10 @@ DrumSoundNames buildDrumSoundNames() {
 }
 
 QString drumCaption(const DrumPad& pad, const DrumSoundNames& drumSoundNames) {
-    const QString sound = pad.soundIndex < kDrumSoundCount
-                              ? QCoreApplication::translate("DrumSounds", drumSoundNames[pad.soundIndex].toUtf8().constData())
-                              : QString();
+    const QString sound =
+        pad.soundIndex < kDrumSoundCount
+            ? QCoreApplication::translate("DrumSounds", drumSoundNames[pad.soundIndex].toUtf8().constData())
+            : QString();
     const QString& trigger = pad.inputKind ? pad.joyName : pad.keyName;
     return sound + QChar(10) + QChar(13) + QLatin1Char('(') + trigger + QLatin1Char(')');
 }

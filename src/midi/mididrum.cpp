@@ -47,11 +47,21 @@ uint32_t MidiDrum::closeMidiPort() {
 void MidiDrum::showMidiError(uint32_t result) {
     QString text;
     switch (result) {
-        case midiresult::kNoDevice: text = tr("There's No Midi Port / Souncard"); break;
-        case midiresult::kAllocated: text = tr("Resource Has Been Used"); break;
-        case midiresult::kBadDeviceId: text = tr("Unsupported Midi Port "); break;
-        case midiresult::kInvalidParam: text = tr("Wrong Parameter!"); break;
-        case midiresult::kNoMemory: text = tr("Memory Cannot Be Allocated !"); break;
+        case midiresult::kNoDevice:
+            text = tr("There's No Midi Port / Souncard");
+            break;
+        case midiresult::kAllocated:
+            text = tr("Resource Has Been Used");
+            break;
+        case midiresult::kBadDeviceId:
+            text = tr("Unsupported Midi Port ");
+            break;
+        case midiresult::kInvalidParam:
+            text = tr("Wrong Parameter!");
+            break;
+        case midiresult::kNoMemory:
+            text = tr("Memory Cannot Be Allocated !");
+            break;
         default: return;
     }
     dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok,
@@ -84,8 +94,8 @@ MidiDrum::DeviceSend MidiDrum::sendFromDevice(MidiShortMessage message) {
 }
 
 void MidiDrum::showSendError() {
-    dialogs_.messageBox(tr("Midi Note Send Error, Please Check Power!!"), MsgIcon::None,
-                        MsgButtons::Ok, QString());
+    dialogs_.messageBox(tr("Midi Note Send Error, Please Check Power!!"), MsgIcon::None, MsgButtons::Ok,
+                        QString());
 }
 
 void MidiDrum::releaseAllNotes(uint8_t channel) {

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <functional>
 #include <mutex>
-
-#include <QCoreApplication>
 
 #include "base/appstate.h"
 #include "midi/midioutport.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/offlinerender.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -90,7 +91,7 @@ RenderResult renderOffline(const std::vector<TimedMessage>& messages, int64_t en
             pcm[2 * static_cast<size_t>(i) + 1] = toPcm(right[static_cast<size_t>(i)]);
         }
         if (n > 0 && !sink(pcm.data(), n)) {
-            fail(QStringLiteral("the rendered sound could not be written"));
+            fail(QCoreApplication::translate("OfflineRender", "the rendered sound could not be written"));
             return false;
         }
         frame += n;

@@ -2,7 +2,6 @@
 #include "recorder/smf.h"
 
 #include <QCoreApplication>
-
 #include <algorithm>
 #include <cstring>
 #include <queue>
@@ -115,9 +114,10 @@ class TrackReader {
             uint8_t status = file_[pos_];
             if (!midi::isStatusByte(status)) {
                 if (runningStatus_ == 0) {
-                    error =
-                        fault(pos_, QCoreApplication::translate("Smf", "a data byte where an event's status should be, with no "
-                                                   "earlier status to repeat (running status)"));
+                    error = fault(pos_, QCoreApplication::translate(
+                                            "Smf",
+                                            "a data byte where an event's status should be, with no "
+                                            "earlier status to repeat (running status)"));
                     return false;
                 }
                 status = runningStatus_;
@@ -141,10 +141,11 @@ class TrackReader {
                     const uint32_t tempo =
                         length == 3 ? (uint32_t{data[0]} << 16) | (uint32_t{data[1]} << 8) | data[2] : 0;
                     if (tempo == 0) {
-                        error =
-                            fault(eventStart, QCoreApplication::translate("Smf", "a tempo event that is not a tempo (%1 bytes, "
-                                                             "3 of them non-zero expected)")
-                                                  .arg(length));
+                        error = fault(eventStart, QCoreApplication::translate(
+                                                      "Smf",
+                                                      "a tempo event that is not a tempo (%1 bytes, "
+                                                      "3 of them non-zero expected)")
+                                                      .arg(length));
                         return false;
                     }
                     event = {SmfEvent::kTempo, tick_};
@@ -161,7 +162,8 @@ class TrackReader {
                 continue;
             }
             if (!midi::isChannelStatus(status)) {
-                error = fault(eventStart, QCoreApplication::translate("Smf", "status 0x%1, which has no place in a MIDI file")
+                error = fault(eventStart, QCoreApplication::translate(
+                                              "Smf", "status 0x%1, which has no place in a MIDI file")
                                               .arg(status, 2, 16, QLatin1Char('0')));
                 return false;
             }
@@ -172,7 +174,8 @@ class TrackReader {
             for (int i = 0; i < count; ++i) {
                 data[i] = file_[pos_ + i];
                 if (midi::isStatusByte(data[i])) {
-                    error = fault(pos_ + i, QCoreApplication::translate("Smf", "a data byte above 127 inside a channel message"));
+                    error = fault(pos_ + i, QCoreApplication::translate(
+                                                "Smf", "a data byte above 127 inside a channel message"));
                     return false;
                 }
             }
@@ -200,10 +203,14 @@ class TrackReader {
         return false;
     }
     QString fault(int64_t at, const QString& what) const {
-        return QCoreApplication::translate("Smf", "broken track %1 at byte %2: %3").arg(number_).arg(at).arg(what);
+        return QCoreApplication::translate("Smf", "broken track %1 at byte %2: %3")
+            .arg(number_)
+            .arg(at)
+            .arg(what);
     }
     bool truncated(int64_t at, QString& error) const {
-        error = QCoreApplication::translate("Smf", "truncated track %1: the event at byte %2 runs past the end of its track")
+        error = QCoreApplication::translate(
+                    "Smf", "truncated track %1: the event at byte %2 runs past the end of its track")
                     .arg(number_)
                     .arg(at);
         return false;
@@ -283,17 +290,21 @@ std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, u
     if (size == 0) return refuse(QCoreApplication::translate("Smf", "the file is empty"));
     if (size > kMaxSmfSize)
         return refuse(
-            QCoreApplication::translate("Smf", "the file is larger than %1 MB; no MIDI file a melody can hold is that large")
+            QCoreApplication::translate(
+                "Smf", "the file is larger than %1 MB; no MIDI file a melody can hold is that large")
                 .arg(kMaxSmfSize / (1024 * 1024)));
     const auto* bytes = reinterpret_cast<const uint8_t*>(file.constData());
     if (size < 8 || std::memcmp(bytes, "MThd", 4) != 0)
-        return refuse(QCoreApplication::translate("Smf", "not a Standard MIDI File: it does not start with an \"MThd\" header"));
+        return refuse(QCoreApplication::translate(
+            "Smf", "not a Standard MIDI File: it does not start with an \"MThd\" header"));
     const uint32_t headerLength = be32(bytes + 4);
     if (headerLength < 6)
         return refuse(
-            QCoreApplication::translate("Smf", "broken header: it is %1 bytes long, at least 6 expected").arg(headerLength));
+            QCoreApplication::translate("Smf", "broken header: it is %1 bytes long, at least 6 expected")
+                .arg(headerLength));
     if (headerLength > size - 8)
-        return refuse(QCoreApplication::translate("Smf", "truncated header: it claims %1 bytes, the file holds %2 after it")
+        return refuse(QCoreApplication::translate(
+                          "Smf", "truncated header: it claims %1 bytes, the file holds %2 after it")
                           .arg(headerLength)
                           .arg(size - 8));
     const uint32_t type = be16(bytes + 8);
@@ -301,12 +312,15 @@ std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, u
     const uint32_t division = be16(bytes + 12);
     if (type == 2)
         return refuse(
-            QCoreApplication::translate("Smf", "a MIDI file of type 2 (independent patterns) cannot be imported; "
-                           "only types 0 and 1 can"));
+            QCoreApplication::translate("Smf",
+                                        "a MIDI file of type 2 (independent patterns) cannot be imported; "
+                                        "only types 0 and 1 can"));
     if (type > 2)
-        return refuse(
-            QCoreApplication::translate("Smf", "unknown MIDI file type %1; only types 0 and 1 can be imported").arg(type));
-    if (trackCount == 0) return refuse(QCoreApplication::translate("Smf", "broken header: the file holds no tracks"));
+        return refuse(QCoreApplication::translate(
+                          "Smf", "unknown MIDI file type %1; only types 0 and 1 can be imported")
+                          .arg(type));
+    if (trackCount == 0)
+        return refuse(QCoreApplication::translate("Smf", "broken header: the file holds no tracks"));
 
     // Time in microseconds is `timeScaled / scaleDivisor`; each file tick adds
     // `microsPerTick` to `timeScaled`: the tempo for a division in ticks a
@@ -319,16 +333,20 @@ std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, u
         const int frames = -static_cast<int8_t>(static_cast<uint8_t>(division >> 8));
         const int ticksPerFrame = static_cast<int>(division & 0xFF);
         if (frames != 24 && frames != 25 && frames != 29 && frames != 30)
-            return refuse(QCoreApplication::translate("Smf", "broken header: %1 frames a second is not a SMPTE time code "
-                                         "(24, 25, 29.97 or 30)")
-                              .arg(frames));
-        if (ticksPerFrame == 0) return refuse(QCoreApplication::translate("Smf", "broken header: a division of 0 ticks a frame"));
+            return refuse(
+                QCoreApplication::translate("Smf",
+                                            "broken header: %1 frames a second is not a SMPTE time code "
+                                            "(24, 25, 29.97 or 30)")
+                    .arg(frames));
+        if (ticksPerFrame == 0)
+            return refuse(QCoreApplication::translate("Smf", "broken header: a division of 0 ticks a frame"));
         // 29 stands for the 30000/1001 frames a second of drop-frame time code.
         scaleDivisor = frames == 29 ? int64_t{30000} * ticksPerFrame : int64_t{frames} * ticksPerFrame;
         microsPerTick = frames == 29 ? int64_t{1001000000} : int64_t{1000000};
     } else {
         if (division == 0)
-            return refuse(QCoreApplication::translate("Smf", "broken header: a division of 0 ticks a quarter note"));
+            return refuse(
+                QCoreApplication::translate("Smf", "broken header: a division of 0 ticks a quarter note"));
         scaleDivisor = division;
         microsPerTick = 500000;  // 120 beats a minute until a tempo event says otherwise
     }
@@ -338,29 +356,33 @@ std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, u
     int64_t pos = 8 + headerLength;
     while (static_cast<uint32_t>(tracks.size()) < trackCount && pos < size) {
         if (size - pos < 8)
-            return refuse(QCoreApplication::translate("Smf", "truncated: a chunk header at byte %1 is cut off").arg(pos));
+            return refuse(
+                QCoreApplication::translate("Smf", "truncated: a chunk header at byte %1 is cut off")
+                    .arg(pos));
         const uint32_t length = be32(bytes + pos + 4);
         const bool isTrack = std::memcmp(bytes + pos, "MTrk", 4) == 0;
         if (length > size - pos - 8)
-            return refuse(isTrack ? QCoreApplication::translate(
-                                        "Smf", "truncated: the track %1 at byte %2 claims %3 bytes, only %4 are left")
-                                        .arg(tracks.size() + 1)
-                                        .arg(pos)
-                                        .arg(length)
-                                        .arg(size - pos - 8)
-                                  : QCoreApplication::translate(
-                                        "Smf", "truncated: the chunk at byte %1 claims %2 bytes, only %3 are left")
-                                        .arg(pos)
-                                        .arg(length)
-                                        .arg(size - pos - 8));
+            return refuse(
+                isTrack ? QCoreApplication::translate(
+                              "Smf", "truncated: the track %1 at byte %2 claims %3 bytes, only %4 are left")
+                              .arg(tracks.size() + 1)
+                              .arg(pos)
+                              .arg(length)
+                              .arg(size - pos - 8)
+                        : QCoreApplication::translate(
+                              "Smf", "truncated: the chunk at byte %1 claims %2 bytes, only %3 are left")
+                              .arg(pos)
+                              .arg(length)
+                              .arg(size - pos - 8));
         if (isTrack)
             tracks.emplace_back(bytes, pos + 8, pos + 8 + length, static_cast<int>(tracks.size()) + 1);
         pos += 8 + int64_t{length};
     }
     if (static_cast<uint32_t>(tracks.size()) < trackCount)
-        return refuse(QCoreApplication::translate("Smf", "truncated: the header announces %1 tracks, the file holds %2")
-                          .arg(trackCount)
-                          .arg(tracks.size()));
+        return refuse(
+            QCoreApplication::translate("Smf", "truncated: the header announces %1 tracks, the file holds %2")
+                .arg(trackCount)
+                .arg(tracks.size()));
 
     // All tracks merged by time, the earlier track first at the same tick (a
     // tempo event applies to every track from its tick on), each channel
@@ -479,12 +501,15 @@ std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, u
 
     if (!carried) {
         if (cutAtEnd)
-            return refuse(QCoreApplication::translate("Smf", "all its notes come after %1, and a melody holds at most 54 minutes "
-                                         "36.7 seconds")
+            return refuse(QCoreApplication::translate(
+                              "Smf",
+                              "all its notes come after %1, and a melody holds at most 54 minutes "
+                              "36.7 seconds")
                               .arg(clockText(kMaxTick)));
         return refuse(
-            QCoreApplication::translate("Smf", "the file holds no notes or program changes a melody can carry "
-                           "(of a piano channel or the drum channel 10)"));
+            QCoreApplication::translate("Smf",
+                                        "the file holds no notes or program changes a melody can carry "
+                                        "(of a piano channel or the drum channel 10)"));
     }
     melody.events[0] = static_cast<MelodyEvent>(midi::pack(midi::ProgramChange, channel, std::max(firstProgram, 0)));
     melody.events.push_back(0);
@@ -510,7 +535,8 @@ std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, u
                          .arg(pianoChannel + 1);
     }
     if (otherMessages > 0)
-        out.notes << QCoreApplication::translate("Smf", 
+        out.notes << QCoreApplication::translate(
+                         "Smf",
                          "left out %1 controller, pitch bend and pressure messages: a melody carries "
                          "notes and program changes")
                          .arg(otherMessages);
@@ -519,7 +545,8 @@ std::optional<ImportedMelody> melodyFromSmf(const QByteArray& file, int track, u
                          .arg(clockText(cutTick))
                          .arg(kMaxEvents);
     else if (cutAtEnd)
-        out.notes << QCoreApplication::translate("Smf", "cut at %1: a melody holds at most 54 minutes 36.7 seconds")
+        out.notes << QCoreApplication::translate("Smf",
+                                                 "cut at %1: a melody holds at most 54 minutes 36.7 seconds")
                          .arg(clockText(kMaxTick));
     return out;
 }

@@ -65,7 +65,9 @@ bool CmdDlg::ShowSave() {
         }
         const QFileInfo chosen(path);
         if (chosen.exists()) {
-            const QString question = QCoreApplication::translate("CmdDlg", "%1 already exists.\nDo you want to replace it?").arg(chosen.fileName());
+            const QString question =
+                QCoreApplication::translate("CmdDlg", "%1 already exists.\nDo you want to replace it?")
+                    .arg(chosen.fileName());
             if (dialogs_.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QString()) != MsgResult::Yes) {
                 suggestion = path;
                 continue;

@@ -4,6 +4,7 @@
 #include "base/writetarget.h"
 #include "wave/wavewriter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -16,27 +17,48 @@
 #include <sndfile.h>
 
 QString waveErrorText(uint32_t code) {
+    // The wave recorder's "ERROR!" box shows at most 31 characters of these.
     switch (code) {
-        case WaveOk: return QStringLiteral("No error");
-        case WaveUnknownCommand: return QStringLiteral("Unknown command");
-        case WaveNotOpen: return QStringLiteral("Device is not open");
-        case WaveAliasInUse: return QStringLiteral("Device is already open");
-        case WaveBadParameter: return QStringLiteral("Bad command parameter");
-        case WaveNoRecordingDevice: return QStringLiteral("No recording device");
-        case WaveNoPlaybackDevice: return QStringLiteral("No playback device");
-        case WaveFileNotFound: return QStringLiteral("File not found");
-        case WaveCannotReadFile: return QStringLiteral("Cannot read wave file");
-        case WaveCannotWriteFile: return QStringLiteral("Cannot write file");
-        case WaveCannotWriteScratch: return QStringLiteral("Cannot write temporary file");
-        case WaveBadFormat: return QStringLiteral("Unsupported wave format");
-        case WaveNoFileName: return QStringLiteral("No file name given");
-        case WaveNotRecorder: return QStringLiteral("Not a recording device");
-        case WaveNotPlayer: return QStringLiteral("Not a playback device");
-        case WaveBusy: return QStringLiteral("Stop the device first");
-        case WaveDeviceLost: return QStringLiteral("Recording device was lost");
-        case WaveNothingCaptured: return QStringLiteral("No sound came from the source");
-        case WaveShortCapture: return QStringLiteral("Sound was lost from the take");
-        default: return QStringLiteral("Unknown wave device error");
+        case WaveOk:
+            return QCoreApplication::translate("WaveDevice", "No error");
+        case WaveUnknownCommand:
+            return QCoreApplication::translate("WaveDevice", "Unknown command");
+        case WaveNotOpen:
+            return QCoreApplication::translate("WaveDevice", "Device is not open");
+        case WaveAliasInUse:
+            return QCoreApplication::translate("WaveDevice", "Device is already open");
+        case WaveBadParameter:
+            return QCoreApplication::translate("WaveDevice", "Bad command parameter");
+        case WaveNoRecordingDevice:
+            return QCoreApplication::translate("WaveDevice", "No recording device");
+        case WaveNoPlaybackDevice:
+            return QCoreApplication::translate("WaveDevice", "No playback device");
+        case WaveFileNotFound:
+            return QCoreApplication::translate("WaveDevice", "File not found");
+        case WaveCannotReadFile:
+            return QCoreApplication::translate("WaveDevice", "Cannot read wave file");
+        case WaveCannotWriteFile:
+            return QCoreApplication::translate("WaveDevice", "Cannot write file");
+        case WaveCannotWriteScratch:
+            return QCoreApplication::translate("WaveDevice", "Cannot write temporary file");
+        case WaveBadFormat:
+            return QCoreApplication::translate("WaveDevice", "Unsupported wave format");
+        case WaveNoFileName:
+            return QCoreApplication::translate("WaveDevice", "No file name given");
+        case WaveNotRecorder:
+            return QCoreApplication::translate("WaveDevice", "Not a recording device");
+        case WaveNotPlayer:
+            return QCoreApplication::translate("WaveDevice", "Not a playback device");
+        case WaveBusy:
+            return QCoreApplication::translate("WaveDevice", "Stop the device first");
+        case WaveDeviceLost:
+            return QCoreApplication::translate("WaveDevice", "Recording device was lost");
+        case WaveNothingCaptured:
+            return QCoreApplication::translate("WaveDevice", "No sound came from the source");
+        case WaveShortCapture:
+            return QCoreApplication::translate("WaveDevice", "Sound was lost from the take");
+        default:
+            return QCoreApplication::translate("WaveDevice", "Unknown wave device error");
     }
 }
 

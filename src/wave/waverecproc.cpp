@@ -44,7 +44,9 @@ uint32_t WaveRecProc::mciCommand(const QString& command) {
         QString text = errorText(r).left(31);
         // A save that cannot write its file says which and why on the next line.
         if (!lastSaveProblem_.isEmpty()) text += QLatin1Char('\n') + lastSaveProblem_;
-        dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR!"));
+        dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok,
+                            //: the title of the wave recorder's error box
+                            tr("ERROR!"));
     }
     return r;
 }

@@ -34,9 +34,11 @@ QStringList wavePeakTexts(uint32_t peak) {
     const QString level = QString::number(db == 0.0 ? 0.0 : db, 'f', 1);
     //: the loudest sample of a wave take, %1 in dB below full scale ("-6.0")
     const QString plain = QCoreApplication::translate("WaveStatus", "Peak %1 dBFS").arg(level);
-    //: %1 is the level in dB below full scale ("0.0"); "clipped": the take reached full scale and was cut off there
-    const QString full = isFullScale(peak) ? QCoreApplication::translate("WaveStatus", "Peak %1 dBFS, clipped").arg(level)
-                                           : plain;
+    //: %1 is the level in dB below full scale ("0.0"); "clipped": the take reached full scale and was cut off
+    //: there
+    const QString full = isFullScale(peak)
+                             ? QCoreApplication::translate("WaveStatus", "Peak %1 dBFS, clipped").arg(level)
+                             : plain;
     //: the shortest form of "Peak %1 dBFS", for a narrow display
     const QString shortest = QCoreApplication::translate("WaveStatus", "%1 dBFS").arg(level);
     QStringList texts{full};
@@ -45,4 +47,6 @@ QStringList wavePeakTexts(uint32_t peak) {
     return texts;
 }
 
-QString wavePeakText(uint32_t peak) { return wavePeakTexts(peak).constFirst(); }
+QString wavePeakText(uint32_t peak) {
+    return wavePeakTexts(peak).constFirst();
+}

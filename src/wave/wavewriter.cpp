@@ -65,11 +65,11 @@ bool WaveFileWriter::open(QString* error) {
         if (error) *error = error_;
         return false;
     };
-    if (file_) return fail(QStringLiteral("already open"));
+    if (file_) return fail(QCoreApplication::translate("WaveFileWriter", "already open"));
     if (format_.bitsPerSample != 16 || format_.channels < 1 || format_.samplesPerSec <= 0) {
-        return fail(QStringLiteral("only 16-bit PCM can be written"));
+        return fail(QCoreApplication::translate("WaveFileWriter", "only 16-bit PCM can be written"));
     }
-    if (QFileInfo(path_).isDir()) return fail(QStringLiteral("is a folder"));
+    if (QFileInfo(path_).isDir()) return fail(QCoreApplication::translate("WaveFileWriter", "is a folder"));
     frames_ = 0;
     file_ = std::make_unique<QSaveFile>(path_);
     // The scratch file is made beside the target, or not at all: a folder
@@ -89,7 +89,8 @@ bool WaveFileWriter::open(QString* error) {
 
 bool WaveFileWriter::write(const int16_t* frames, int frameCount) {
     if (!sndfile_) {
-        if (error_.isEmpty()) error_ = QStringLiteral("%1: not open").arg(path_);
+        if (error_.isEmpty())
+            error_ = QCoreApplication::translate("WaveFileWriter", "%1: not open").arg(path_);
         return false;
     }
     if (frameCount <= 0) return true;
@@ -112,7 +113,7 @@ bool WaveFileWriter::commit(QString* error) {
         if (error) *error = error_;
         return false;
     };
-    if (!sndfile_ || !file_) return fail(QStringLiteral("not open"));
+    if (!sndfile_ || !file_) return fail(QCoreApplication::translate("WaveFileWriter", "not open"));
     if (!error_.isEmpty()) {
         // A write failed: nothing goes in place.
         sf_close(sndfile_);
@@ -137,7 +138,8 @@ bool repairCutWaveFile(const QString& path, QString* why) {
     if (!file.open(QIODevice::ReadWrite)) return fail(file.errorString());
     const qint64 size = file.size();
     const QByteArray head = file.read(12);
-    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return fail(QStringLiteral("not a WAVE file"));
+    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
+        return fail(QCoreApplication::translate("WaveFileWriter", "not a WAVE file"));
     const auto le32 = [](const QByteArray& b, int at) {
         return static_cast<quint32>(static_cast<uchar>(b[at])) | static_cast<quint32>(static_cast<uchar>(b[at + 1])) << 8 |
                static_cast<quint32>(static_cast<uchar>(b[at + 2])) << 16 |
@@ -161,9 +163,12 @@ bool repairCutWaveFile(const QString& path, QString* why) {
             if (fmt.size() < 16) break;
             blockAlign = static_cast<uchar>(fmt[12]) | static_cast<uchar>(fmt[13]) << 8;
         } else if (chunk.startsWith("data")) {
-            if (blockAlign <= 0) return fail(QStringLiteral("no sound format before the sound"));
+            if (blockAlign <= 0)
+                return fail(
+                    QCoreApplication::translate("WaveFileWriter", "no sound format before the sound"));
             const qint64 bytes = (size - at - 8) / blockAlign * blockAlign;
-            if (bytes > 0xFFFFFFFFLL - 64) return fail(QStringLiteral("too long for a WAVE file"));
+            if (bytes > 0xFFFFFFFFLL - 64)
+                return fail(QCoreApplication::translate("WaveFileWriter", "too long for a WAVE file"));
             const qint64 end = at + 8 + bytes;
             if (!put32(at + 4, static_cast<quint32>(bytes)) || !put32(4, static_cast<quint32>(end - 8)) ||
                 !file.resize(end) || !file.flush()) {
@@ -173,7 +178,7 @@ bool repairCutWaveFile(const QString& path, QString* why) {
         }
         at += 8 + length + (length & 1);
     }
-    return fail(QStringLiteral("no sound in the file"));
+    return fail(QCoreApplication::translate("WaveFileWriter", "no sound in the file"));
 }
 
 QString scratchTakeTemplate(const QString& folder) {
