@@ -63,6 +63,19 @@ TEST(SlotArgument, TrackAndMelAsShownAreReadAndAnythingElseIsRefusedWithItsText)
     EXPECT_EQ((SlotRef{1, 2}).name(), QStringLiteral("Track 1, Mel 3"));
 }
 
+// What the menus and the command line say of a melody's size.
+TEST(MelodySize, SaysOneNoteOrSeveralAndTheSecondsOfALoop) {
+    const struct {
+        exchange::MelodySize size;
+        const char* says;
+    } cases[] = {
+        {{1, 0.5}, "1 note, 0.5 s"},
+        {{12, 8.44}, "12 notes, 8.4 s"},
+        {{0, 0.0}, "0 notes, 0.0 s"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(exchange::describe(c.size), QString::fromLatin1(c.says));
+}
+
 TEST(SlotArgument, ARenderJoinsOneSlotOfEachTrackTrackOneFirst) {
     const struct {
         const char* text;

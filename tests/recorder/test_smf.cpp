@@ -358,6 +358,8 @@ TEST(SmfImport, RefusesBrokenFilesWithAClearMessage) {
          "the header announces 2 tracks, the file holds 1"},
         {"chunk length past the end", header(0, 1, 96) + "MTrk" + be(1000, 4) + kNotes,
          "the track 1 at byte 14 claims 1000 bytes, only 12 are left"},
+        {"other chunk length past the end", header(0, 1, 96) + "XFIL" + be(1000, 4) + kNotes,
+         "truncated: the chunk at byte 14 claims 1000 bytes, only 12 are left"},
         {"chunk header cut off", header(1, 2, 96) + chunk(kNotes) + "MTr",
          "a chunk header at byte 34 is cut off"},
         {"running status without a status", header(0, 1, 96) + chunk(hex("00 3c 40  00 ff 2f 00")),
@@ -392,6 +394,26 @@ TEST(SmfImport, RefusesBrokenFilesWithAClearMessage) {
         EXPECT_FALSE(imported);
         EXPECT_TRUE(error.contains(QLatin1String(c.says))) << error.toStdString();
         EXPECT_FALSE(error.contains(QLatin1Char('\n')));
+    }
+}
+
+// The line on channels left out names one channel or several.
+TEST(SmfImport, SaysWhichChannelsWereLeftOut) {
+    const struct {
+        QByteArray track;
+        const char* says;
+    } cases[] = {
+        {hex("00 90 3c 40  00 92 3e 40  10 80 3c 00  00 82 3e 00  00 ff 2f 00"),
+         "left out the notes of channel 3: a melody carries one piano channel (channel 1 here) and the drums"},
+        {hex("00 91 3c 40  00 92 3e 40  00 93 40 40  10 81 3c 00  00 82 3e 00  00 83 40 00  00 ff 2f 00"),
+         "left out the notes of channels 3, 4: a melody carries one piano channel (channel 2 here) and the "
+         "drums"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const auto imported = MyRec::melodyFromSmf(header(0, 1, 96) + chunk(c.track), 1, 64, 64, &error);
+        ASSERT_TRUE(imported) << error.toStdString();
+        EXPECT_EQ(imported->notes, QStringList{QString::fromLatin1(c.says)});
     }
 }
 

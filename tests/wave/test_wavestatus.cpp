@@ -29,6 +29,15 @@ TEST(WaveStatus, PeakTextSaysTheLoudestSampleInDbfs) {
     for (const auto& c : cases) EXPECT_EQ(wavePeakText(c.peak), QString::fromUtf8(c.expected)) << c.peak;
 }
 
+// Where the display has little room it says less: the whole text, then
+// without "clipped", then the level alone.
+TEST(WaveStatus, PeakTextsGetShorterStepByStep) {
+    EXPECT_EQ(wavePeakTexts(0), QStringList{QStringLiteral("Peak: silence")});
+    EXPECT_EQ(wavePeakTexts(16384), (QStringList{QStringLiteral("Peak -6.0 dBFS"), QStringLiteral("-6.0 dBFS")}));
+    EXPECT_EQ(wavePeakTexts(32767), (QStringList{QStringLiteral("Peak 0.0 dBFS, clipped"),
+                                                 QStringLiteral("Peak 0.0 dBFS"), QStringLiteral("0.0 dBFS")}));
+}
+
 // The loudest magnitude among 16-bit samples, the most negative one included.
 TEST(WaveStatus, SamplePeakTakesTheLargestMagnitude) {
     const struct {
