@@ -95,8 +95,9 @@ void FileDrops::takeFiles(const QStringList& files, int track) {
 }
 
 void FileDrops::refuse() {
-    dialogs_.messageBox(tr("Vemo Piano And Drum takes MIDI files (.mid, .midi, .kar) and SoundFonts (.sf2, .sf3)."),
-                        MsgIcon::Information, MsgButtons::Ok, tr("ERROR!"));
+    dialogs_.messageBox(
+        tr("Vemo Piano And Drum takes MIDI files (.mid, .midi, .kar) and SoundFonts (.sf2, .sf3)."),
+        MsgIcon::Information, MsgButtons::Ok, tr("ERROR!"));
 }
 
 void FileDrops::openFile(const QString& path) {

@@ -4,8 +4,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -190,7 +190,8 @@ void frmpiano::buildControls() {
     buildPanels();
 
     mnuPop = new QMenu(this);
-    const char* const items[4] = {QT_TR_NOOP("Set Drum Keys"), QT_TR_NOOP("Shortcut Key"), "-", QT_TR_NOOP("About &Me")};
+    const char* const items[4] = {QT_TR_NOOP("Set Drum Keys"), QT_TR_NOOP("Shortcut Key"), "-",
+                                  QT_TR_NOOP("About &Me")};
     for (int i = 0; i < 4; ++i) {
         if (i == 2) {
             mnuPopup[i] = mnuPop->addSeparator();
@@ -646,21 +647,22 @@ void frmpiano::nameControls() {
     const KeyTable& keys = keyTable();
     for (int i = 0; i < kPianoKeyCount; ++i) {
         const QString note = toolkit::noteName(noteNumber(keys[i], s.currentOctave, s.toneShift));
-        setAccessibleText(Command1[i], //: %1 a note name such as C4, %2 the computer key that plays it
-                          tr("%1, key %2").arg(note, keys[i].keyLabel),
+        //: %1 a note name such as C4, %2 the computer key that plays it
+        setAccessibleText(Command1[i], tr("%1, key %2").arg(note, keys[i].keyLabel),
                           i < kWhiteKeyCount ? tr("White piano key") : tr("Black piano key"));
     }
     const DrumPadTable& pads = session_->drumPads();
     const DrumSoundNames& sounds = drumSoundNames();
     for (int i = 0; i < kDrumPadCount; ++i) {
         const DrumPad& pad = pads[i];
-        const QString sound = pad.soundIndex < kDrumSoundCount ? QCoreApplication::translate("DrumSounds", sounds[pad.soundIndex].toUtf8().constData())
-                                                              : QString();
-        const QString trigger = pad.inputKind ? tr("joystick %1").arg(pad.joyName)
-                                              : tr("key %1").arg(pad.keyName);
-        setAccessibleText(cmdDrum[i], //: %1 the drum sound, %2 what strikes the pad ("key A", "joystick 2")
-                          tr("%1, %2").arg(sound, trigger),
-                          tr("Drum pad %1").arg(i + 1));
+        const QString sound =
+            pad.soundIndex < kDrumSoundCount
+                ? QCoreApplication::translate("DrumSounds", sounds[pad.soundIndex].toUtf8().constData())
+                : QString();
+        const QString trigger =
+            pad.inputKind ? tr("joystick %1").arg(pad.joyName) : tr("key %1").arg(pad.keyName);
+        //: %1 the drum sound, %2 what strikes the pad ("key A", "joystick 2")
+        setAccessibleText(cmdDrum[i], tr("%1, %2").arg(sound, trigger), tr("Drum pad %1").arg(i + 1));
     }
 
     const bool on = session_->powerOn();
@@ -668,8 +670,7 @@ void frmpiano::nameControls() {
                       session_->powerPending() ? tr("The synthesizer is starting")
                       : on                     ? tr("Switches the sound off")
                                                : tr("Switches the sound on"));
-    setAccessibleText(chkSKey, tr("Key letters"),
-                      tr("Shows the computer keys on the piano keys"));
+    setAccessibleText(chkSKey, tr("Key letters"), tr("Shows the computer keys on the piano keys"));
     setAccessibleText(chkReverb, tr("Reverb"));
     // Key Q plays the middle of the keyboard: each option says where it puts it.
     const PianoKey& middle = keys[10];

@@ -118,15 +118,24 @@ QString frmAbout::versionText() {
 const char* frmAbout::descriptionSource() {
     //: the About window's description; keep the mail address at its end as it is
     return QT_TR_NOOP(
-        "Vemo Piano And Drum is a small music program for the desktop. It puts a piano of 37 keys and a kit of 16 drum pads on the screen, and both sound at once through the built-in General MIDI synthesizer.\n"
+        "Vemo Piano And Drum is a small music program for the desktop. It puts a piano of 37 keys and a kit "
+        "of 16 drum pads on the screen, and both sound at once through the built-in General MIDI "
+        "synthesizer.\n"
         "\n"
-        "Play the piano with the mouse or the computer keyboard, pick any of the 128 General MIDI instruments, and set the octave, the transposition, the volume and the reverb to taste. Play the drums with the mouse, the keyboard or a joystick, and give every pad the percussion sound you like.\n"
+        "Play the piano with the mouse or the computer keyboard, pick any of the 128 General MIDI "
+        "instruments, and set the octave, the transposition, the volume and the reverb to taste. Play the "
+        "drums with the mouse, the keyboard or a joystick, and give every pad the percussion sound you "
+        "like.\n"
         "\n"
-        "Two melody tracks record what you play, keep five melodies each and play them back in a loop at the tempo you choose, so you can play along with yourself. The wave recorder captures the sound input and saves it as a WAVE file.\n"
+        "Two melody tracks record what you play, keep five melodies each and play them back in a loop at the "
+        "tempo you choose, so you can play along with yourself. The wave recorder captures the sound input "
+        "and saves it as a WAVE file.\n"
         "\n"
-        "Switch the power ON first, then play. Press F1 at any time to come back to this window; a right click on the piano opens the menu with the shortcut list and the drum key settings.\n"
+        "Switch the power ON first, then play. Press F1 at any time to come back to this window; a right "
+        "click on the piano opens the menu with the shortcut list and the drum key settings.\n"
         "\n"
-        "Vemo Piano And Drum is free to use and to share, and it stays free. Questions, ideas, drum sets of your own and bug reports are all welcome at:        \n"
+        "Vemo Piano And Drum is free to use and to share, and it stays free. Questions, ideas, drum sets of "
+        "your own and bug reports are all welcome at:        \n"
         "vemo.pianodrum@example.org");
 }
 
@@ -255,7 +264,8 @@ frmAbout::frmAbout(QWidget* mainWindow, const AppPaths& paths, Dialogs& dialogs)
     toolkit::setAccessibleText(Command4, Command4->text(), Command4->toolTip());
     toolkit::setAccessibleText(Label2, tr("ReadMe First"), tr("Opens the ReadMe page"));
     //: %1 is the web address
-    toolkit::setAccessibleText(Label1, tr("Update page"), tr("Opens %1").arg(productPage()));
+    const QString opensPage = tr("Opens %1").arg(productPage());
+    toolkit::setAccessibleText(Label1, tr("Update page"), opensPage);
     // Tab goes from the top of the window down, and the window opens on OK.
     setTabOrder(Command3, Command4);
     setTabOrder(Command4, lblmail);
@@ -323,7 +333,8 @@ void frmAbout::Label2_Click() {
         QByteArray text = resourcetext::loadBytes(resourcetext::kReadMeText);
         while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
         // In the desktop's language where there is a translation, else the resource's bytes as they are.
-        if (const QString shown = tr(readMeSource()); shown != QLatin1String(readMeSource())) text = shown.toUtf8();
+        if (const QString shown = tr(readMeSource()); shown != QLatin1String(readMeSource()))
+            text = shown.toUtf8();
         writeFileAtomically(paths_.tempFolder + QStringLiteral("/readme.txt"), '"' + text + "\"\n");
     }
     openTarget(QUrl::fromLocalFile(paths_.readmePage));

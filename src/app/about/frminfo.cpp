@@ -77,11 +77,11 @@ QString frmInfo::infoText() {
         tr("Tips And Info :"),
         QString(),
         tr("1. Auto Rec Can Record From The Other Player, But The Instrument Refer To The Main Piano. "
-            "The Output 4 Chanel Max With Wav Format"),
+           "The Output 4 Chanel Max With Wav Format"),
         QString(),
         tr("2. For The Wave Recording, First You Must Select The Stereo Mix Or Mixed Sound At Your Sound "
-            "Recording Selection, Right Click Speaker Icon At The Bottom Right Corner,Chose adjust "
-            "Volume-> Audio-> Sound Recoreding, And Select The Input Recoding Volume."),
+           "Recording Selection, Right Click Speaker Icon At The Bottom Right Corner,Chose adjust "
+           "Volume-> Audio-> Sound Recoreding, And Select The Input Recoding Volume."),
     };
     return lines.join(QLatin1Char('\n'));
 }

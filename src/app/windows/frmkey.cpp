@@ -105,7 +105,8 @@ void frmkey::buildControls() {
         cmdSndTest[i] = test;
     }
 
-    static const char* const kActions[3] = {QT_TR_NOOP("&Default"), QT_TR_NOOP("&Save Setting"), QT_TR_NOOP("&Cancel")};
+    static const char* const kActions[3] = {QT_TR_NOOP("&Default"), QT_TR_NOOP("&Save Setting"),
+                                            QT_TR_NOOP("&Cancel")};
     constexpr int kActionLefts[3] = {1680, 2880, 4080};
     for (int i = 0; i < 3; ++i) {
         cmdAct[i] = new QPushButton(tr(kActions[i]), this);
@@ -131,10 +132,10 @@ void frmkey::nameRows() {
     const bool joystick = optInput[1]->isChecked();
     const DrumPadTable& drumPads = session_.drumPads();
     for (int i = 0; i < kDrumPadCount; ++i) {
-        const QString trigger = joystick ? tr("joystick %1").arg(drumPads[i].joyName)
-                                         : tr("key %1").arg(drumPads[i].keyName);
+        const QString trigger =
+            joystick ? tr("joystick %1").arg(drumPads[i].joyName) : tr("key %1").arg(drumPads[i].keyName);
         // A screen reader on Linux reads a list's value as its name: the description says what it is.
-        const QString list = //: %1 the pad's number, %2 what strikes it ("key A", "joystick 2")
+        //: %1 the pad's number, %2 what strikes it ("key A", "joystick 2")
         const QString list = tr("Pad %1 sound, %2").arg(i + 1).arg(trigger);
         toolkit::setAccessibleText(cbDrumSnd[i], list, list);
         toolkit::setAccessibleText(cmdSndTest[i], tr("Sound Test, pad %1").arg(i + 1),

@@ -248,9 +248,8 @@ void frmSound::soundFontPicked(int index) {
 
 void frmSound::browse() {
     const QString start = QFileInfo(session_.soundFontInUse()).absolutePath();
-    const QString path = dialogs_.openFileName(tr("Choose a SoundFont"),
-                                               tr("SoundFonts (*.sf2 *.sf3 *.SF2 *.SF3);;All Files (*)"),
-                                               start);
+    const QString path = dialogs_.openFileName(
+        tr("Choose a SoundFont"), tr("SoundFonts (*.sf2 *.sf3 *.SF2 *.SF3);;All Files (*)"), start);
     if (path.isEmpty()) return;
     const int index = addSoundFont(path);
     cboSoundFont->setCurrentIndex(index);
@@ -271,8 +270,7 @@ void frmSound::fillLatency() {
     cboLatency->clear();
     const int rate = session_.outputRate();
     cboLatency->addItem(tr("Automatic"));
-    cboLatency->setItemData(0, tr("Starts small and grows only when the sound runs dry"),
-                            Qt::ToolTipRole);
+    cboLatency->setItemData(0, tr("Starts small and grows only when the sound runs dry"), Qt::ToolTipRole);
     const MidiOutChoice& choice = session_.midiOutChoice();
     const bool fixed = choice.periodSize || choice.periods;
     const Buffer wanted{choice.periodSize.value_or(FluidSynthPort::kDefaultPeriodSize),

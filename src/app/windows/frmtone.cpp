@@ -172,16 +172,18 @@ void frmTone::fillLabel(const InstrumentCatalogue& catalogue) {
     for (int f = 0; f < kFrames; ++f) {
         const InstrumentFamily& family = catalogue[f];
         // Shown in the desktop's language; the settings keep the English names.
-        const QString familyName = QCoreApplication::translate("Instruments", family.familyName.toUtf8().constData());
+        const QString familyName =
+            QCoreApplication::translate("Instruments", family.familyName.toUtf8().constData());
         Frame1[f]->setTitle(familyName);
         for (int k = 0; k < 8; ++k) {
-            const QString name =
-                QCoreApplication::translate("Instruments", family.instruments[k].instrumentName.toUtf8().constData());
+            const QString name = QCoreApplication::translate(
+                "Instruments", family.instruments[k].instrumentName.toUtf8().constData());
             Label1[index]->setText(name);
             autoSize(Label1[index]);
             const bool current = index == session_.state().currentProgram;
-            toolkit::setAccessibleText(Label1[index], name,
-                                       current ? tr("%1, the instrument playing now").arg(familyName) : familyName);
+            toolkit::setAccessibleText(
+                Label1[index], name,
+                current ? tr("%1, the instrument playing now").arg(familyName) : familyName);
             ++index;
         }
     }

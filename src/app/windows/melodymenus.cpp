@@ -18,7 +18,9 @@ MelodyMenus::~MelodyMenus() = default;
 
 namespace {
 
-QString errorTitle() { return MelodyMenus::tr("ERROR!"); }
+QString errorTitle() {
+    return MelodyMenus::tr("ERROR!");
+}
 
 // "Track 1 Mel 3": a file name that says where the melody came from (English
 // in every language, as it is a file's name).
@@ -144,8 +146,7 @@ void MelodyMenus::fillRenderMenu() {
     mnuRender->addSeparator();
     const exchange::SlotRef first{1, tracks.selectedSlot(1)};
     const exchange::SlotRef second{2, tracks.selectedSlot(2)};
-    QAction* both =
-        mnuRender->addAction(tr("Both tracks (%1 + %2)").arg(menuText(first), menuText(second)));
+    QAction* both = mnuRender->addAction(tr("Both tracks (%1 + %2)").arg(menuText(first), menuText(second)));
     both->setEnabled(idle && filled(first) && filled(second));
     connect(both, &QAction::triggered, this, [this, first, second] {
         QTimer::singleShot(0, this, [this, first, second] { renderMelody({first, second}); });
@@ -155,14 +156,14 @@ void MelodyMenus::fillRenderMenu() {
 void MelodyMenus::exportMelody(const exchange::SlotRef& slot) {
     const MyRec::Melody& melody = session_.tracks().engine().trackMelodies(slot.track)[slot.slot];
     if (!melody.hasRecording()) {
-        dialogs_.messageBox(tr("%1 holds no melody.").arg(slot.name()), MsgIcon::Information,
-                            MsgButtons::Ok, errorTitle());
+        dialogs_.messageBox(tr("%1 holds no melody.").arg(slot.name()), MsgIcon::Information, MsgButtons::Ok,
+                            errorTitle());
         return;
     }
     const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
-    const QString path = askSavePath(
-        dialogs_, tr("Export Melody"), tr("MIDI File (*.mid)"),
-        folder + QLatin1Char('/') + fileStem(slot) + QStringLiteral(".mid"), QStringLiteral("mid"));
+    const QString path = askSavePath(dialogs_, tr("Export Melody"), tr("MIDI File (*.mid)"),
+                                     folder + QLatin1Char('/') + fileStem(slot) + QStringLiteral(".mid"),
+                                     QStringLiteral("mid"));
     if (path.isEmpty()) return;
     lastFolder_ = QFileInfo(path).absolutePath();
     if (!refuseUnwritable(path)) return;
@@ -179,9 +180,8 @@ void MelodyMenus::exportMelody(const exchange::SlotRef& slot) {
 
 void MelodyMenus::importMelody(const exchange::SlotRef& slot) {
     const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
-    const QString path =
-        dialogs_.openFileName(tr("Import Melody"),
-                              tr("MIDI Files (*.mid *.midi *.smf *.kar);;All Files (*)"), folder);
+    const QString path = dialogs_.openFileName(
+        tr("Import Melody"), tr("MIDI Files (*.mid *.midi *.smf *.kar);;All Files (*)"), folder);
     if (path.isEmpty()) return;
     lastFolder_ = QFileInfo(path).absolutePath();
     importFile(slot, path);
@@ -263,10 +263,9 @@ void MelodyMenus::renderMelody(const std::vector<exchange::SlotRef>& chosen) {
     renderJob_ = std::make_unique<exchange::RenderJob>(std::move(parts), settings, path);
     delete renderProgress;
     // Not modal: the piano plays on while the render runs.
-    renderProgress =
-        new QProgressDialog(tr("Rendering %1 to %2…")
-                                .arg(names.join(QStringLiteral(" + ")), QFileInfo(path).fileName()),
-                            tr("Cancel"), 0, 1000, window_);
+    renderProgress = new QProgressDialog(
+        tr("Rendering %1 to %2…").arg(names.join(QStringLiteral(" + ")), QFileInfo(path).fileName()),
+        tr("Cancel"), 0, 1000, window_);
     renderProgress->setWindowTitle(tr("Render Melody To Wave"));
     renderProgress->setAutoClose(false);
     renderProgress->setAutoReset(false);

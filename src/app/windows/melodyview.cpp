@@ -460,10 +460,11 @@ QString MelodyLanes::noteTextAt(const QPoint& pos) const {
         if (best->drum) {
             const int sound = best->note - 35;
             const DrumSoundNames& names = session_.drumSoundNames();
-            const QString name = sound >= 0 && sound < static_cast<int>(names.size())
-                                     ? QCoreApplication::translate("DrumSounds",
-                                                                   names[static_cast<size_t>(sound)].toUtf8().constData())
-                                     : tr("Drum note %1").arg(best->note);
+            const QString name =
+                sound >= 0 && sound < static_cast<int>(names.size())
+                    ? QCoreApplication::translate("DrumSounds",
+                                                  names[static_cast<size_t>(sound)].toUtf8().constData())
+                    : tr("Drum note %1").arg(best->note);
             //: a struck note: %1 its sound or note name, %3 the seconds from the melody's start
             return tr("%1, velocity %2, at %3 s").arg(name).arg(l.drumVel).arg(seconds(start, 2));
         }
@@ -544,12 +545,23 @@ QString MelodyLanes::headerText(int track) const {
     const Lane& l = lane(track);
     //: a lane's heading: %1 the track, %2 its melody slot ("Mel" short for melody), %3 the seconds
     //: recorded so far, %4 the track's milliseconds a step
-    if (l.recording) return tr("Track %1   Mel %2   Recording   %3 s   Tempo %4 ms").arg(track).arg(l.slot + 1).arg(seconds(l.lengthMs(), 1)).arg(l.tempoMs);
-    //: a lane's heading: %1 the track, %2 its melody slot ("Mel" short for melody), %3 the track's milliseconds a step
-    if (l.empty) return tr("Track %1   Mel %2   (empty)   Tempo %3 ms").arg(track).arg(l.slot + 1).arg(l.tempoMs);
-    //: a lane's heading: %1 the track, %2 its melody slot ("Mel" short for melody), %3 the melody's seconds, %4
-    //: the track's milliseconds a step
-    return tr("Track %1   Mel %2   Length %3 s   Tempo %4 ms").arg(track).arg(l.slot + 1).arg(seconds(l.lengthMs(), 1)).arg(l.tempoMs);
+    if (l.recording)
+        return tr("Track %1   Mel %2   Recording   %3 s   Tempo %4 ms")
+            .arg(track)
+            .arg(l.slot + 1)
+            .arg(seconds(l.lengthMs(), 1))
+            .arg(l.tempoMs);
+    //: a lane's heading: %1 the track, %2 its melody slot ("Mel" short for melody), %3 the track's
+    //: milliseconds a step
+    if (l.empty)
+        return tr("Track %1   Mel %2   (empty)   Tempo %3 ms").arg(track).arg(l.slot + 1).arg(l.tempoMs);
+    //: a lane's heading: %1 the track, %2 its melody slot ("Mel" short for melody), %3 the melody's seconds,
+    //: %4 the track's milliseconds a step
+    return tr("Track %1   Mel %2   Length %3 s   Tempo %4 ms")
+        .arg(track)
+        .arg(l.slot + 1)
+        .arg(seconds(l.lengthMs(), 1))
+        .arg(l.tempoMs);
 }
 
 void MelodyLanes::drawLane(QPainter& p, int track) {
@@ -639,8 +651,8 @@ void MelodyLanes::drawLane(QPainter& p, int track) {
     for (size_t d = 0; d < l.drumNotes.size(); ++d) {
         const int sound = l.drumNotes[d] - 35;
         const QString name = sound >= 0 && sound < static_cast<int>(sounds.size())
-                                 ? QCoreApplication::translate("DrumSounds",
-                                                               sounds[static_cast<size_t>(sound)].toUtf8().constData())
+                                 ? QCoreApplication::translate(
+                                       "DrumSounds", sounds[static_cast<size_t>(sound)].toUtf8().constData())
                                  : tr("Drum note %1").arg(l.drumNotes[d]);
         label(rowTop(track, l.pianoRows() + static_cast<int>(d)) + drumH / 2, name);
     }
@@ -684,7 +696,8 @@ MelodyView::MelodyView(QWidget* mainWindow, Session& session)
     scrollBar = new QScrollBar(Qt::Horizontal, this);
     scrollBar->setFocusPolicy(Qt::NoFocus);  // the keys stay the window's, to go on to the piano
     toolkit::preventContextMenu(scrollBar);
-    //: how the mouse wheel and the keys move the view; key names such as Ctrl and Home as a keyboard shows them
+    //: how the mouse wheel and the keys move the view; key names such as Ctrl and Home as a keyboard shows
+    //: them
     auto* hint = new QLabel(tr("Wheel: scroll   Ctrl+Wheel: zoom   Home: whole melody"), this);
     // The slot that changed last goes back to what it held before, and forward again.
     undoTake = new QPushButton(tr("Undo Last Take"), this);
