@@ -364,7 +364,11 @@ void frmpiano::Form_Load() {
 void frmpiano::FillDrumCaption() { session_->fillDrumCaptions(); }
 
 void frmpiano::drawDrumCaptions() {
-    for (int i = 0; i < kDrumPadCount; ++i) cmdDrum[i]->setText(session_->drumCaptionOf(i));
+    // The sounds' names in the desktop's language; the settings keep the English.
+    DrumSoundNames shown = drumSoundNames();
+    for (QString& name : shown) name = QCoreApplication::translate("DrumSounds", name.toUtf8().constData());
+    const DrumPadTable& pads = session_->drumPads();
+    for (int i = 0; i < kDrumPadCount; ++i) cmdDrum[i]->setText(drumCaption(pads[i], shown));
     nameControls();
 }
 
