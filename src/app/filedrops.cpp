@@ -95,8 +95,9 @@ void FileDrops::takeFiles(const QStringList& files, int track) {
 }
 
 void FileDrops::refuse() {
-    dialogs_.messageBox(QStringLiteral("Vemo Piano And Drum takes MIDI files (.mid, .midi, .kar) and SoundFonts (.sf2, .sf3)."),
-                        MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ERROR!"));
+    dialogs_.messageBox(
+        tr("Vemo Piano And Drum takes MIDI files (.mid, .midi, .kar) and SoundFonts (.sf2, .sf3)."),
+        MsgIcon::Information, MsgButtons::Ok, tr("ERROR!"));
 }
 
 void FileDrops::openFile(const QString& path) {
@@ -127,11 +128,13 @@ void FileDrops::openFile(const QString& path) {
     slotChoice_->setAttribute(Qt::WA_DeleteOnClose);
     connect(slotChoice_, &QObject::destroyed, this, [this] { slotChoice_ = nullptr; });
     QAction* heading =
-        slotChoice_->addAction(QStringLiteral("Replace which melody with %1?").arg(QFileInfo(path).fileName()));
+        //: heading of a menu; %1 is the name of the dropped MIDI file
+        slotChoice_->addAction(tr("Replace which melody with %1?").arg(QFileInfo(path).fileName()));
     heading->setEnabled(false);
     slotChoice_->addSeparator();
     for (int slot = 0; slot < MyRec::kSlotCount; ++slot) {
-        QAction* a = slotChoice_->addAction(QStringLiteral("Track 1: Mel %1").arg(slot + 1));
+        //: "Mel" short for melody: the melody slot of that number
+        QAction* a = slotChoice_->addAction(tr("Track 1: Mel %1").arg(slot + 1));
         a->setEnabled(!tracks.isRecording(1));
         connect(a, &QAction::triggered, this, [this, importInto, slot] {
             // Once the menu has closed, as the import asks its question.

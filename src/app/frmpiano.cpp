@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -46,7 +47,8 @@ constexpr uint32_t kPowerOff = 0x0000FF;
 constexpr uint32_t kPowerOn = 0x00FF00;
 constexpr uint32_t kPowerBlink = 0x00FFFF;  // yellow, between the red of OFF
 constexpr int kBlinkMs = 150;
-const char* const kPowerHint = "Switch the power ON to play";
+//: tooltip of the power switch while the sound is OFF
+const char* const kPowerHint = QT_TRANSLATE_NOOP("frmpiano", "Switch the power ON to play");
 constexpr uint32_t kPadIdle = 0xC0FFFF;
 constexpr uint32_t kPadStruck = 0xFF0000;
 
@@ -113,7 +115,7 @@ frmpiano::~frmpiano() {
 }
 
 void frmpiano::buildControls() {
-    Frame5 = makeFrame(this, QStringLiteral("Drum Controller"), 0, 0, 7815 + kExtraWidth, 2775);
+    Frame5 = makeFrame(this, tr("Drum Controller"), 0, 0, 7815 + kExtraWidth, 2775);
     constexpr int kPadLefts[4] = {148, 1948, 3748, 5548};
     constexpr int kPadTops[4] = {240, 840, 1440, 2040};
     for (int i = 0; i < 16; ++i) {
@@ -122,7 +124,7 @@ void frmpiano::buildControls() {
         placeTwips(pad, kPadLefts[i % 4], kPadTops[i / 4], 1815, 615);
         setBackColor(pad, kPadIdle);
         setBold(pad);
-        pad->setToolTip(QStringLiteral("Right Click For PopUp Menu"));
+        pad->setToolTip(tr("Right Click For PopUp Menu"));
         cmdDrum[i] = pad;
     }
     scrVolDrum = makeScrollBar(Frame5, Qt::Vertical, 0, 127, 20, 100);
@@ -139,14 +141,17 @@ void frmpiano::buildControls() {
     buildPianoKeys();
 
     Frame6 = makeFrame(this, QString(), 0, 5160, 1575, 615);
-    chkStatus = toolkit::makeGraphicalButton(Frame6, QStringLiteral("OFF"), kPowerOff);
+    //: the power switch's state; fits a 40-pixel button
+    chkStatus = toolkit::makeGraphicalButton(Frame6, tr("OFF"), kPowerOff);
     placeTwips(chkStatus, 90, 150, 615, 375);
     setBold(chkStatus);
-    chkSKey = toolkit::makeGraphicalButton(Frame6, QStringLiteral("Keys"), 0x0000FF);
+    //: toggles the computer key letters on the piano keys; fits a 45-pixel button
+    chkSKey = toolkit::makeGraphicalButton(Frame6, tr("Keys"), 0x0000FF);
     placeTwips(chkSKey, 795, 150, 675, 375);
     setBold(chkSKey);
 
-    Frame1 = makeFrame(this, QStringLiteral("OKTAVE"), 1560, 5160, 2055, 615);
+    //: caption of the octave chooser (spelt so on purpose); fits 130 pixels
+    Frame1 = makeFrame(this, tr("OKTAVE"), 1560, 5160, 2055, 615);
     constexpr uint32_t kOptionColors[5] = {0xC0FFC0, 0x80FF80, 0xC0FFFF, 0x80FFFF, 0x80C0FF};
     auto* octaves = new QButtonGroup(this);
     octaves->setExclusive(true);
@@ -157,26 +162,27 @@ void frmpiano::buildControls() {
     }
 
     Frame2 = makeFrame(this, QString(), 3600, 5160, 4215 + kExtraWidth, 615);
-    chkReverb = toolkit::makeGraphicalButton(Frame2, QStringLiteral("Reverb"), 0x00FFFF);
+    //: the reverb switch; fits a 55-pixel button
+    chkReverb = toolkit::makeGraphicalButton(Frame2, tr("Reverb"), 0x00FFFF);
     placeTwips(chkReverb, 75, 150, 855, 375);
-    lblVelocity = new QLabel(QStringLiteral("Piano Volume"), Frame2);
+    lblVelocity = new QLabel(tr("Piano Volume"), Frame2);
     placeTwips(lblVelocity, 1020, 90, 1500, 210);
     scrlVelocity = makeScrollBar(Frame2, Qt::Horizontal, 0, 127, 10, 64);
     placeTwips(scrlVelocity, 1020, 315, 1500, 225);
-    lblTone = new QLabel(QStringLiteral("Tone"), Frame2);
+    lblTone = new QLabel(tr("Tone"), Frame2);
     placeTwips(lblTone, 2640, 90, 1455, 210);
     scrlTone = makeScrollBar(Frame2, Qt::Horizontal, 0, 20, 10, 0);
     placeTwips(scrlTone, 2640, 315, 1455, 225);
 
-    Frame3 = makeFrame(this, QStringLiteral("Sound Instrument"), 0, 5760, 2415, 735);
-    Command2 = new QPushButton(QStringLiteral("Acoustic Grand Piano"), Frame3);
+    Frame3 = makeFrame(this, tr("Sound Instrument"), 0, 5760, 2415, 735);
+    Command2 = new QPushButton(QCoreApplication::translate("Instruments", "Acoustic Grand Piano"), Frame3);
     placeTwips(Command2, 120, 255, 2175, 375);
     setBackColor(Command2, 0xC0FFC0);
 
-    Frame4 = makeFrame(this, QStringLiteral("Auto Player && Recorder"), 2400, 5760, 5415 + kExtraWidth, 735);
-    Frame7 = makeFrame(this, QStringLiteral("WAVE Recorder  "), 0, 6480, 4815, 735);
+    Frame4 = makeFrame(this, tr("Auto Player && Recorder"), 2400, 5760, 5415 + kExtraWidth, 735);
+    Frame7 = makeFrame(this, tr("WAVE Recorder  "), 0, 6480, 4815, 735);
 
-    Command3 = new QPushButton(QStringLiteral("EXIT PROGRAM"), this);
+    Command3 = new QPushButton(tr("EXIT PROGRAM"), this);
     placeTwips(Command3, 4920, 6600, 2895 + kExtraWidth, 615);
     setBold(Command3);
     setBackColor(Command3, 0x00C0C0);
@@ -184,23 +190,24 @@ void frmpiano::buildControls() {
     buildPanels();
 
     mnuPop = new QMenu(this);
-    const char* const items[4] = {"Set Drum Keys", "Shortcut Key", "-", "About &Me"};
+    const char* const items[4] = {QT_TR_NOOP("Set Drum Keys"), QT_TR_NOOP("Shortcut Key"), "-",
+                                  QT_TR_NOOP("About &Me")};
     for (int i = 0; i < 4; ++i) {
         if (i == 2) {
             mnuPopup[i] = mnuPop->addSeparator();
         } else {
-            mnuPopup[i] = mnuPop->addAction(QString::fromLatin1(items[i]));
+            mnuPopup[i] = mnuPop->addAction(tr(items[i]));
         }
         connect(mnuPopup[i], &QAction::triggered, this, [this, i] { mnuPopup_Click(i); });
     }
     // The MIDI ports, found afresh each time the submenu opens.
-    mnuPorts = mnuPop->addMenu(QStringLiteral("MIDI Ports"));
+    mnuPorts = mnuPop->addMenu(tr("MIDI Ports"));
     connect(mnuPorts, &QMenu::aboutToShow, this, &frmpiano::fillPortsMenu);
-    mnuSound = mnuPop->addAction(QStringLiteral("Sound Settings…"));
+    mnuSound = mnuPop->addAction(tr("Sound Settings…"));
     connect(mnuSound, &QAction::triggered, this, [this] { (new frmSound(this, *session_, dialogs_))->show(); });
     // The melodies drawn over time, beside the window; a double-click on a selector opens it too.
     auto showMelodyView = [this] { MelodyView::showFor(this, *session_); };
-    mnuMelodyView = mnuPop->addAction(QStringLiteral("Melody View…"), this, showMelodyView);
+    mnuMelodyView = mnuPop->addAction(tr("Melody View…"), this, showMelodyView);
     connect(autoPlayer, &AutoPlayer::melodyViewAsked, this, showMelodyView);
     melodyMenus = std::make_unique<MelodyMenus>(this, *session_, dialogs_);
     melodyMenus->addTo(mnuPop);
@@ -257,15 +264,15 @@ void frmpiano::buildPanels() {
     waveRecorder = new WaveRecorder(Frame7, session_->wave(), this);
 
     // The bars say what their value means.
-    auto ofMost = [](int value) { return QStringLiteral("%1 of 127").arg(value); };
-    toolkit::tellValue(scrlVelocity, QStringLiteral("Piano Volume"), ofMost);
-    toolkit::tellValue(scrVolDrum, QStringLiteral("Drum Volume"), ofMost);
-    toolkit::tellValue(scrlTone, QStringLiteral("Tone"), [](int value) {
-        return value == 1 ? QStringLiteral("1 semitone up") : QStringLiteral("%1 semitones up").arg(value);
+    auto ofMost = [](int value) { return tr("%1 of 127").arg(value); };
+    toolkit::tellValue(scrlVelocity, tr("Piano Volume"), ofMost);
+    toolkit::tellValue(scrVolDrum, tr("Drum Volume"), ofMost);
+    toolkit::tellValue(scrlTone, tr("Tone"), [](int value) {
+        return value == 1 ? tr("1 semitone up") : tr("%1 semitones up").arg(value);
     });
-    auto msAStep = [](int value) { return QStringLiteral("%1 ms a step").arg(value); };
-    toolkit::tellValue(autoPlayer->scrTempo1, QStringLiteral("Track 1 tempo"), msAStep);
-    toolkit::tellValue(autoPlayer->scrTempo2, QStringLiteral("Track 2 tempo"), msAStep);
+    auto msAStep = [](int value) { return tr("%1 ms a step").arg(value); };
+    toolkit::tellValue(autoPlayer->scrTempo1, tr("Track 1 tempo"), msAStep);
+    toolkit::tellValue(autoPlayer->scrTempo2, tr("Track 2 tempo"), msAStep);
 }
 
 
@@ -321,7 +328,7 @@ void frmpiano::connectSession() {
         nameControls();
     });
     connect(s, &Session::instrumentChanged, this, [this](const QString& name) {
-        Command2->setText(name);
+        Command2->setText(QCoreApplication::translate("Instruments", name.toUtf8().constData()));
         nameControls();
     });
     connect(s, &Session::drumPadsChanged, this, &frmpiano::drawDrumCaptions);
@@ -357,7 +364,11 @@ void frmpiano::Form_Load() {
 void frmpiano::FillDrumCaption() { session_->fillDrumCaptions(); }
 
 void frmpiano::drawDrumCaptions() {
-    for (int i = 0; i < kDrumPadCount; ++i) cmdDrum[i]->setText(session_->drumCaptionOf(i));
+    // The sounds' names in the desktop's language; the settings keep the English.
+    DrumSoundNames shown = drumSoundNames();
+    for (QString& name : shown) name = QCoreApplication::translate("DrumSounds", name.toUtf8().constData());
+    const DrumPadTable& pads = session_->drumPads();
+    for (int i = 0; i < kDrumPadCount; ++i) cmdDrum[i]->setText(drumCaption(pads[i], shown));
     nameControls();
 }
 
@@ -368,11 +379,12 @@ void frmpiano::drawPower() {
     const bool on = session_->powerOn();
     const bool pending = session_->powerPending();
     toolkit::setCheckedQuietly(chkStatus, on || pending);
-    chkStatus->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    //: the power switch's state; fits a 40-pixel button
+    chkStatus->setText(on ? tr("ON") : tr("OFF"));
     const bool blinking = powerBlink_ && powerBlink_->isActive() && !on && !pending;
     if (powerBlink_ && !blinking) powerBlink_->stop();
     if (!blinking) setBackColor(chkStatus, on ? kPowerOn : kPowerOff);
-    chkStatus->setToolTip(on || pending ? QString() : QString::fromLatin1(kPowerHint));
+    chkStatus->setToolTip(on || pending ? QString() : tr(kPowerHint));
     nameControls();
     if (pending) {
         chkStatus->setCursor(Qt::BusyCursor);
@@ -596,20 +608,21 @@ void frmpiano::fillPortsMenu() {
         });
     };
     auto* outputs = new QActionGroup(mnuPorts);
-    mnuPorts->addSection(QStringLiteral("Output"));
+    mnuPorts->addSection(tr("Output"));
     const QString out = session_->midiOutPort().trimmed();
-    add(outputs, QStringLiteral("Built-in Synthesizer"), out.isEmpty(), [this] { session_->chooseMidiOut(QString()); });
+    add(outputs, tr("Built-in Synthesizer"), out.isEmpty(), [this] { session_->chooseMidiOut(QString()); });
     for (const QString& name : found.outputs) {
         add(outputs, name, !out.isEmpty() && name.contains(out, Qt::CaseInsensitive),
             [this, name] { session_->chooseMidiOut(name); });
     }
     auto* inputs = new QActionGroup(mnuPorts);
-    mnuPorts->addSection(QStringLiteral("Input"));
+    mnuPorts->addSection(tr("Input"));
     const QString in = session_->midiInChoice().trimmed();
     const bool none = in.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0;
     const QStringList open = session_->midiInPorts();
-    add(inputs, QStringLiteral("All Inputs"), in.isEmpty(), [this] { session_->chooseMidiIn(QString()); });
-    add(inputs, QStringLiteral("None"), none, [this] { session_->chooseMidiIn(QStringLiteral("none")); });
+    add(inputs, tr("All Inputs"), in.isEmpty(), [this] { session_->chooseMidiIn(QString()); });
+    //: no MIDI input port
+    add(inputs, tr("None"), none, [this] { session_->chooseMidiIn(QStringLiteral("none")); });
     for (const QString& name : found.inputs) {
         const bool chosen = !in.isEmpty() && !none && (open.contains(name) || name.contains(in, Qt::CaseInsensitive));
         add(inputs, name, chosen, [this, name] { session_->chooseMidiIn(name); });
@@ -638,38 +651,42 @@ void frmpiano::nameControls() {
     const KeyTable& keys = keyTable();
     for (int i = 0; i < kPianoKeyCount; ++i) {
         const QString note = toolkit::noteName(noteNumber(keys[i], s.currentOctave, s.toneShift));
-        setAccessibleText(Command1[i], QStringLiteral("%1, key %2").arg(note, keys[i].keyLabel),
-                          i < kWhiteKeyCount ? QStringLiteral("White piano key") : QStringLiteral("Black piano key"));
+        //: %1 a note name such as C4, %2 the computer key that plays it
+        setAccessibleText(Command1[i], tr("%1, key %2").arg(note, keys[i].keyLabel),
+                          i < kWhiteKeyCount ? tr("White piano key") : tr("Black piano key"));
     }
     const DrumPadTable& pads = session_->drumPads();
     const DrumSoundNames& sounds = drumSoundNames();
     for (int i = 0; i < kDrumPadCount; ++i) {
         const DrumPad& pad = pads[i];
-        const QString sound = pad.soundIndex < kDrumSoundCount ? sounds[pad.soundIndex] : QString();
-        const QString trigger = pad.inputKind ? QStringLiteral("joystick %1").arg(pad.joyName)
-                                              : QStringLiteral("key %1").arg(pad.keyName);
-        setAccessibleText(cmdDrum[i], QStringLiteral("%1, %2").arg(sound, trigger),
-                          QStringLiteral("Drum pad %1").arg(i + 1));
+        const QString sound =
+            pad.soundIndex < kDrumSoundCount
+                ? QCoreApplication::translate("DrumSounds", sounds[pad.soundIndex].toUtf8().constData())
+                : QString();
+        const QString trigger =
+            pad.inputKind ? tr("joystick %1").arg(pad.joyName) : tr("key %1").arg(pad.keyName);
+        //: %1 the drum sound, %2 what strikes the pad ("key A", "joystick 2")
+        setAccessibleText(cmdDrum[i], tr("%1, %2").arg(sound, trigger), tr("Drum pad %1").arg(i + 1));
     }
 
     const bool on = session_->powerOn();
-    setAccessibleText(chkStatus, on ? QStringLiteral("Power ON") : QStringLiteral("Power OFF"),
-                      session_->powerPending() ? QStringLiteral("The synthesizer is starting")
-                      : on                     ? QStringLiteral("Switches the sound off")
-                                               : QStringLiteral("Switches the sound on"));
-    setAccessibleText(chkSKey, QStringLiteral("Key letters"),
-                      QStringLiteral("Shows the computer keys on the piano keys"));
-    setAccessibleText(chkReverb, QStringLiteral("Reverb"));
+    setAccessibleText(chkStatus, on ? tr("Power ON") : tr("Power OFF"),
+                      session_->powerPending() ? tr("The synthesizer is starting")
+                      : on                     ? tr("Switches the sound off")
+                                               : tr("Switches the sound on"));
+    setAccessibleText(chkSKey, tr("Key letters"), tr("Shows the computer keys on the piano keys"));
+    setAccessibleText(chkReverb, tr("Reverb"));
     // Key Q plays the middle of the keyboard: each option says where it puts it.
     const PianoKey& middle = keys[10];
     for (int i = 0; i < 5; ++i) {
         const QString note = toolkit::noteName(noteNumber(middle, static_cast<int16_t>(i - 2), s.toneShift));
-        setAccessibleText(optOktave[i], QStringLiteral("Octave %1").arg(i + 1),
-                          QStringLiteral("Key %1 plays %2").arg(middle.keyLabel, note));
+        setAccessibleText(optOktave[i], tr("Octave %1").arg(i + 1),
+                          //: %1 a computer key, %2 a note name such as C4
+                          tr("Key %1 plays %2").arg(middle.keyLabel, note));
     }
-    setAccessibleText(Command2, QStringLiteral("Instrument: %1").arg(Command2->text()),
-                      QStringLiteral("Opens the instrument chooser"));
-    setAccessibleText(Command3, QStringLiteral("Exit program"));
+    setAccessibleText(Command2, tr("Instrument: %1").arg(Command2->text()),
+                      tr("Opens the instrument chooser"));
+    setAccessibleText(Command3, tr("Exit program"));
 }
 
 void frmpiano::dragEnterEvent(QDragEnterEvent* event) {

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 #include <QUrl>
 
 #include "app/about/frmabout.h"
@@ -154,6 +155,51 @@ TEST_F(AboutWindow, TextsAreStoredScrambled) {
     const QByteArray readmeText = resourcetext::loadBytes(resourcetext::kReadMeText);
     EXPECT_TRUE(readmeText.contains("Vemo Piano And Drum"));
     EXPECT_FALSE(readmeText.contains('"'));
+}
+
+// The translations know the description and the ReadMe text by the English
+// the window holds for them: the same as the resources' texts.
+TEST_F(AboutWindow, TheEnglishTheTranslationsKnowIsTheResourcesOwn) {
+    const QString about = resourcetext::load(resourcetext::kAboutText);
+    EXPECT_EQ(QString::fromUtf8(frmAbout::descriptionSource()), resourcetext::description(about));
+    QByteArray readme = resourcetext::loadBytes(resourcetext::kReadMeText);
+    while (readme.endsWith('\n') || readme.endsWith('\r')) readme.chop(1);
+    EXPECT_EQ(QByteArray(frmAbout::readMeSource()), readme);
+}
+
+// With a translation loaded the description and the ReadMe text are the
+// translation's; the mail address and the donation page stay the English text's.
+TEST_F(AboutWindow, ATranslationGivesTheTextsButNotTheAddresses) {
+    class Translation final : public QTranslator {
+      public:
+        QString translate(const char* context, const char* source, const char*, int) const override {
+            if (qstrcmp(context, "frmAbout") != 0) return QString();
+            const QString text = QString::fromUtf8(source);
+            if (qstrcmp(source, frmAbout::descriptionSource()) == 0)
+                return QStringLiteral("Beschreibung, Post an: nobody@example.de");
+            if (qstrcmp(source, frmAbout::readMeSource()) == 0)
+                return QStringLiteral("Lies mich zuerst: Grüße");
+            return QStringLiteral("[de] ") + text;
+        }
+        bool isEmpty() const override { return false; }
+    } german;
+    QCoreApplication::installTranslator(&german);
+    const QString english = resourcetext::load(resourcetext::kAboutText);
+
+    open();
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("[de] About Me"));
+    EXPECT_EQ(control("lblDesc")->text(), QStringLiteral("Beschreibung, Post an: nobody@example.de"));
+    EXPECT_EQ(control("lblmail")->text(), resourcetext::mailAddress(english));
+    click(control<QToolButton>("Command3"));
+    settle();
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0], QUrl(resourcetext::donationPage(english), QUrl::TolerantMode));
+
+    open();
+    click(control("Label2"));
+    settle();
+    EXPECT_EQ(contents(readmeFile()), QByteArray("\"Lies mich zuerst: Gr\xC3\xBC\xC3\x9F"
+                                                 "e\"\n"));
 }
 
 TEST_F(AboutWindow, LinksTurnRedUnderThePointerAndBlueOnTheBackground) {

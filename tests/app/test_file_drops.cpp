@@ -8,10 +8,12 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTranslator>
 #include <QUrl>
 #include <QWindow>
 
 #include "app/filedrops.h"
+#include "app/quietdialogs.h"
 #include "app/windows/autoplayer.h"
 #include "recorder/melodyfile.h"
 #include "support/exchangefiles.h"
@@ -235,6 +237,38 @@ TEST_F(FileDrops, ADroppedSoundFontBecomesTheSynthesizersOne) {
     EXPECT_TRUE(readBytes(folders.paths().settingsFile()).contains("SoundFont=" + font.toUtf8() + "\n"));
     EXPECT_EQ(window->session().soundFontInUse(), font);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The refusal shows in the desktop's language; once the program is told to be
+// quiet (the session ends), it goes to standard error in English.
+TEST_F(FileDrops, ARefusalShowsTranslatedAndGoesToStandardErrorInEnglishOnceQuiet) {
+    start();
+    // What a loaded translation gives for the drops' texts.
+    class Translation final : public QTranslator {
+      public:
+        QString translate(const char* context, const char* source, const char*, int) const override {
+            if (qstrcmp(context, "FileDrops") != 0) return QString();
+            return QStringLiteral("[de] ") + QString::fromUtf8(source);
+        }
+        bool isEmpty() const override { return false; }
+    } german;
+    QCoreApplication::installTranslator(&german);
+    QuietableDialogs quietable(dialogs);
+    ::FileDrops drops(window.get(), window->session(), *window->melodyMenus, *window->autoPlayer, quietable);
+    const QString notes = folders.file(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(writeBytes(notes, "a shopping list\n"));
+
+    drops.openFile(notes);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("[de] ") + kRefusal);
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("[de] ERROR!"));
+
+    quietable.setQuiet(true);
+    testing::internal::CaptureStderr();
+    drops.openFile(notes);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "vemo-piano: " + kRefusal.toStdString() + "\n");
+    EXPECT_EQ(dialogs.shown.size(), 1u) << "no box while quiet";
 }
 
 }  // namespace

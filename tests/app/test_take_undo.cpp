@@ -128,12 +128,15 @@ TEST_F(TakeUndo, UndoPutsBackWhatTheSlotHeldAndRedoReturnsTheTake) {
     EXPECT_EQ(readBytes(prevFile(1, 0)), MyRec::melodyFileBytes(old)) << "kept beside the slot's file";
     EXPECT_TRUE(offered(kUndo));
     EXPECT_FALSE(offered(kRedo));
+    EXPECT_EQ(menuItem(kUndo)->toolTip(),
+              QStringLiteral("Track 1, Mel 1: back to the melody it held before"));
 
     pick(kUndo);
     EXPECT_EQ(slotMelody(1, 0), old);
     EXPECT_EQ(readBytes(slotFile(1, 0)), MyRec::melodyFileBytes(old));
     EXPECT_FALSE(offered(kUndo));
     EXPECT_TRUE(offered(kRedo));
+    EXPECT_EQ(menuItem(kRedo)->toolTip(), QStringLiteral("Track 1, Mel 1: the newer melody again"));
     // The player plays what the slot holds now: the old melody's program change first.
     takeSent();
     QTest::mouseClick(window->autoPlayer->chkAuto[0], Qt::LeftButton);

@@ -112,7 +112,59 @@ QString frmAbout::productPage() {
 }
 
 QString frmAbout::versionText() {
-    return QStringLiteral("Version %1.%2").arg(VEMO_VERSION_MAJOR).arg(VEMO_VERSION_MINOR);
+    return tr("Version %1.%2").arg(VEMO_VERSION_MAJOR).arg(VEMO_VERSION_MINOR);
+}
+
+const char* frmAbout::descriptionSource() {
+    //: the About window's description; keep the mail address at its end as it is
+    return QT_TR_NOOP(
+        "Vemo Piano And Drum is a small music program for the desktop. It puts a piano of 37 keys and a kit "
+        "of 16 drum pads on the screen, and both sound at once through the built-in General MIDI "
+        "synthesizer.\n"
+        "\n"
+        "Play the piano with the mouse or the computer keyboard, pick any of the 128 General MIDI "
+        "instruments, and set the octave, the transposition, the volume and the reverb to taste. Play the "
+        "drums with the mouse, the keyboard or a joystick, and give every pad the percussion sound you "
+        "like.\n"
+        "\n"
+        "Two melody tracks record what you play, keep five melodies each and play them back in a loop at the "
+        "tempo you choose, so you can play along with yourself. The wave recorder captures the sound input "
+        "and saves it as a WAVE file.\n"
+        "\n"
+        "Switch the power ON first, then play. Press F1 at any time to come back to this window; a right "
+        "click on the piano opens the menu with the shortcut list and the drum key settings.\n"
+        "\n"
+        "Vemo Piano And Drum is free to use and to share, and it stays free. Questions, ideas, drum sets of "
+        "your own and bug reports are all welcome at:        \n"
+        "vemo.pianodrum@example.org");
+}
+
+const char* frmAbout::readMeSource() {
+    //: the ReadMe text, shown as plain text with its line breaks; keep Vemo.cfg, AutoRec0, AutoRec24 and
+    //: ~/.config/vemo-piano as they are
+    return QT_TR_NOOP(
+        "Vemo Piano And Drum - Read Me First\n"
+        "\n"
+        "1. Switch the power ON. Until then the piano, the drums, the recorders and the\n"
+        "   shortcut keys stay silent; the right-click menu still works.\n"
+        "2. Play the piano with the mouse or with the letters shown on the keys (switch\n"
+        "   the key letters on to see them). Shift and Control move the octave.\n"
+        "3. Play the drums with the mouse, their keys or a joystick. The menu item\n"
+        "   Set Drum Keys gives each pad its sound and its key or joystick button.\n"
+        "4. Pick the instrument with the button in the Sound Instrument frame, or F12.\n"
+        "5. Each melody track keeps five melodies. Record with the track's record button, play\n"
+        "   them back in a loop, and set the tempo with the slider beside the track.\n"
+        "6. The wave recorder records the sound input. Choose the monitor of your\n"
+        "   speakers as the input in the sound settings to record what the program\n"
+        "   plays, then save the take as a WAVE file.\n"
+        "\n"
+        "Your settings (Vemo.cfg) and melodies (AutoRec0 to AutoRec24) are kept in the\n"
+        "program's folder, or in ~/.config/vemo-piano when that folder is read-only.");
+}
+
+QString frmAbout::inDesktopLanguage(const QString& english, const char* source) {
+    const QString translated = tr(source);
+    return translated == QLatin1String(source) ? english : translated;
 }
 
 frmAbout::frmAbout(QWidget* mainWindow, const AppPaths& paths, Dialogs& dialogs)
@@ -120,7 +172,7 @@ frmAbout::frmAbout(QWidget* mainWindow, const AppPaths& paths, Dialogs& dialogs)
                            Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       paths_(paths),
       dialogs_(dialogs) {
-    setWindowTitle(QStringLiteral("About Me"));
+    setWindowTitle(tr("About Me"));
     setFixedSize(toolkit::px(7980), toolkit::px(7560));
     QFont base = font();
     base.setPointSizeF(8.25);
@@ -150,25 +202,26 @@ frmAbout::frmAbout(QWidget* mainWindow, const AppPaths& paths, Dialogs& dialogs)
     Command3->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Command3->setIcon(QIcon(heartPicture(toolkit::px(1500))));
     Command3->setIconSize(QSize(toolkit::px(1500), toolkit::px(1500)));
-    Command3->setToolTip(QStringLiteral("Click Here To Donate"));
+    Command3->setToolTip(tr("Click Here To Donate"));
     toolkit::placeTwips(Command3, 3023, 4560, 1935, 1695);
     connect(Command3, &QToolButton::clicked, this, &frmAbout::Command3_Click);
 
     Command4 = new QToolButton(this);
     Command4->setObjectName(QStringLiteral("Command4"));
     Command4->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Command4->setText(QStringLiteral("Support Register"));
+    //: the support button's caption, under its star; fits 120 pixels
+    Command4->setText(tr("Support Register"));
     Command4->setIcon(QIcon(starPicture(toolkit::px(660))));
     Command4->setIconSize(QSize(toolkit::px(660), toolkit::px(660)));
     Command4->setToolTip(
-        QStringLiteral("Support Vemo Piano And Drum: visit its web page to follow, share and help it grow"));
+        tr("Support Vemo Piano And Drum: visit its web page to follow, share and help it grow"));
     toolkit::placeTwips(Command4, 5040, 4560, 1815, 1215);
     connect(Command4, &QToolButton::clicked, this, &frmAbout::Command4_Click);
 
     lblmail = addLabel("lblmail", QString(), 120, 5723);
     toolkit::setForeColor(lblmail, kLinkColor);
 
-    Label2 = addLabel("Label2", QStringLiteral("ReadMe First"), 6480, 5760);
+    Label2 = addLabel("Label2", tr("ReadMe First"), 6480, 5760);
     QFont linkFont = base;
     linkFont.setPointSizeF(9.75);
     Label2->setFont(linkFont);
@@ -187,14 +240,15 @@ frmAbout::frmAbout(QWidget* mainWindow, const AppPaths& paths, Dialogs& dialogs)
         Line1[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-    Label4 = addLabel("Label4", QStringLiteral("Check Fo An Update At :"), 120, 6720);
+    //: spelt so on purpose; followed by the web address below it
+    Label4 = addLabel("Label4", tr("Check Fo An Update At :"), 120, 6720);
 
     Label1 = addLabel("Label1", productPage(), 120, 6960);
     Label1->setFont(linkFont);
     Label1->adjustSize();
     toolkit::setForeColor(Label1, kPageLinkColor);
 
-    Command2 = new QPushButton(QStringLiteral("OK"), this);
+    Command2 = new QPushButton(tr("OK"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     toolkit::placeTwips(Command2, 6600, 6840, 1215, 375);
     connect(Command2, &QPushButton::clicked, this, &frmAbout::Command2_Click);
@@ -206,10 +260,12 @@ frmAbout::frmAbout(QWidget* mainWindow, const AppPaths& paths, Dialogs& dialogs)
         // The links work from the keyboard too: Tab reaches them, Return or Space opens them.
         toolkit::makePickable(link);
     }
-    toolkit::setAccessibleText(Command3, QStringLiteral("Donate"), Command3->toolTip());
+    toolkit::setAccessibleText(Command3, tr("Donate"), Command3->toolTip());
     toolkit::setAccessibleText(Command4, Command4->text(), Command4->toolTip());
-    toolkit::setAccessibleText(Label2, QStringLiteral("ReadMe First"), QStringLiteral("Opens the ReadMe page"));
-    toolkit::setAccessibleText(Label1, QStringLiteral("Update page"), QStringLiteral("Opens %1").arg(productPage()));
+    toolkit::setAccessibleText(Label2, tr("ReadMe First"), tr("Opens the ReadMe page"));
+    //: %1 is the web address
+    const QString opensPage = tr("Opens %1").arg(productPage());
+    toolkit::setAccessibleText(Label1, tr("Update page"), opensPage);
     // Tab goes from the top of the window down, and the window opens on OK.
     setTabOrder(Command3, Command4);
     setTabOrder(Command4, lblmail);
@@ -234,11 +290,12 @@ QLabel* frmAbout::addLabel(const char* name, const QString& text, int left, int 
 
 void frmAbout::Form_Load() {
     const QString about = resourcetext::load(resourcetext::kAboutText);
-    lblDesc->setText(resourcetext::description(about));
+    // The mail address and the donation page come from the English text.
+    lblDesc->setText(inDesktopLanguage(resourcetext::description(about), descriptionSource()));
     fitWrappedText(lblDesc, toolkit::px(kDescriptionRoom));
     lblmail->setText(resourcetext::mailAddress(about));
     lblmail->adjustSize();
-    toolkit::setAccessibleText(lblmail, lblmail->text(), QStringLiteral("Writes a mail"));
+    toolkit::setAccessibleText(lblmail, lblmail->text(), tr("Writes a mail"));
     donationPage_ = resourcetext::donationPage(about);
     lblVersion->setText(versionText());
     lblVersion->adjustSize();
@@ -275,6 +332,9 @@ void frmAbout::Label2_Click() {
     if (!paths_.tempFolder.isEmpty()) {
         QByteArray text = resourcetext::loadBytes(resourcetext::kReadMeText);
         while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
+        // In the desktop's language where there is a translation, else the resource's bytes as they are.
+        if (const QString shown = tr(readMeSource()); shown != QLatin1String(readMeSource()))
+            text = shown.toUtf8();
         writeFileAtomically(paths_.tempFolder + QStringLiteral("/readme.txt"), '"' + text + "\"\n");
     }
     openTarget(QUrl::fromLocalFile(paths_.readmePage));
@@ -299,8 +359,8 @@ void frmAbout::Command2_Click() {
 void frmAbout::openTarget(const QUrl& target) {
     if (QDesktopServices::openUrl(target)) return;
     const QString where = target.isLocalFile() ? target.toLocalFile() : target.toString();
-    dialogs_.messageBox(QStringLiteral("No program on this desktop could open the page. It is at:\n%1").arg(where),
-                        MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
+    dialogs_.messageBox(tr("No program on this desktop could open the page. It is at:\n%1").arg(where),
+                        MsgIcon::Information, MsgButtons::Ok, tr("Info"));
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {

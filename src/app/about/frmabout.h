@@ -33,6 +33,13 @@ public:
     static QString productPage();
     // "Version 1.0" for version 1.0.
     static QString versionText();
+    // The English of the description and of the ReadMe text, as the
+    // translations know them; the same as the resources' own texts.
+    static const char* descriptionSource();
+    static const char* readMeSource();
+    // The resource's English `english` (from `source`) in the desktop's
+    // language: the translation of `source` where there is one.
+    static QString inDesktopLanguage(const QString& english, const char* source);
 
     void Form_Load();
     void Form_MouseMove(Qt::MouseButtons button, Qt::KeyboardModifiers shift, int x, int y);

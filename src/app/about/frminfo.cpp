@@ -13,9 +13,10 @@
 
 namespace {
 
-// A shortcut row: the key, blanks for a rough column, the action.
+// A shortcut row: the key, blanks for a rough column, the action in the
+// desktop's language. The keys keep the names printed on them.
 QString shortcut(const char* key, int blanks, const char* action) {
-    return QString::fromLatin1(key) + QString(blanks, QLatin1Char(' ')) + QString::fromLatin1(action);
+    return QString::fromLatin1(key) + QString(blanks, QLatin1Char(' ')) + frmInfo::tr(action);
 }
 
 }  // namespace
@@ -23,7 +24,7 @@ QString shortcut(const char* key, int blanks, const char* action) {
 frmInfo::frmInfo(QWidget* mainWindow)
     : toolkit::ChildWindow(mainWindow,
               Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setWindowTitle(QStringLiteral("Shortcut Key  & Info"));
+    setWindowTitle(tr("Shortcut Key  & Info"));
     setFixedSize(toolkit::px(4725), toolkit::px(6390));
 
     Label1 = new QLabel(this);
@@ -35,7 +36,7 @@ frmInfo::frmInfo(QWidget* mainWindow)
     toolkit::setForeColor(Label1, 0xC0FFC0);
     toolkit::placeTwips(Label1, 15, 0, 4695, 5895);
 
-    Command1 = new QPushButton(QStringLiteral("&Close"), this);
+    Command1 = new QPushButton(tr("&Close"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     toolkit::placeTwips(Command1, (4725 - 975) / 2, 5955, 975, 375);
     connect(Command1, &QPushButton::clicked, this, &frmInfo::Command1_Click);
@@ -43,7 +44,7 @@ frmInfo::frmInfo(QWidget* mainWindow)
     // The list is read line by line from the keyboard (Tab reaches it); the
     // window opens on Close, and Escape closes it as well.
     Label1->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
-    toolkit::setAccessibleText(Label1, QStringLiteral("Shortcut keys and tips"));
+    toolkit::setAccessibleText(Label1, tr("Shortcut keys and tips"));
     setTabOrder(Label1, Command1);
     Command1->setDefault(true);
     Command1->setFocus(Qt::OtherFocusReason);
@@ -54,34 +55,33 @@ frmInfo::frmInfo(QWidget* mainWindow)
 
 QString frmInfo::infoText() {
     const QStringList lines = {
-        QStringLiteral("Player Shortcuts Key"),
+        tr("Player Shortcuts Key"),
         QString(),
-        shortcut("SHIFT", 24, "INCREASE 1 OKTAVE"),
-        shortcut("CONTROL", 18, "DECREASE 1 OKTAVE"),
-        shortcut("F1", 29, "ABOUT ME"),
-        shortcut("F2", 29, "CHANGE MELODY REC1"),
-        shortcut("F3", 29, "PLAY/STOP MELODY REC1"),
-        shortcut("F4", 29, "RECORD/STOP MELODY REC1"),
-        shortcut("F5", 29, "CHANGE MELODY REC2"),
-        shortcut("F6", 29, "PLAY/STOP MELODY REC2"),
-        shortcut("F7", 29, "RECORD/STOP MELODY REC2"),
-        shortcut("F8", 29, "PLAY WAVE"),
-        shortcut("F9", 29, "RECORD WAVE"),
-        shortcut("F10", 27, "STOP PLAY/RECORD WAVE"),
-        shortcut("F11", 27, "SAVE WAVE"),
-        shortcut("F12", 27, "CHANGE INSTRUMENT"),
+        //: the shortcut list's actions say "OKTAVE" on purpose, and "REC1"/"REC2" for the two melody tracks
+        shortcut("SHIFT", 24, QT_TR_NOOP("INCREASE 1 OKTAVE")),
+        shortcut("CONTROL", 18, QT_TR_NOOP("DECREASE 1 OKTAVE")),
+        shortcut("F1", 29, QT_TR_NOOP("ABOUT ME")),
+        shortcut("F2", 29, QT_TR_NOOP("CHANGE MELODY REC1")),
+        shortcut("F3", 29, QT_TR_NOOP("PLAY/STOP MELODY REC1")),
+        shortcut("F4", 29, QT_TR_NOOP("RECORD/STOP MELODY REC1")),
+        shortcut("F5", 29, QT_TR_NOOP("CHANGE MELODY REC2")),
+        shortcut("F6", 29, QT_TR_NOOP("PLAY/STOP MELODY REC2")),
+        shortcut("F7", 29, QT_TR_NOOP("RECORD/STOP MELODY REC2")),
+        shortcut("F8", 29, QT_TR_NOOP("PLAY WAVE")),
+        shortcut("F9", 29, QT_TR_NOOP("RECORD WAVE")),
+        shortcut("F10", 27, QT_TR_NOOP("STOP PLAY/RECORD WAVE")),
+        shortcut("F11", 27, QT_TR_NOOP("SAVE WAVE")),
+        shortcut("F12", 27, QT_TR_NOOP("CHANGE INSTRUMENT")),
         QString(),
         QString(),
-        QStringLiteral("Tips And Info :"),
+        tr("Tips And Info :"),
         QString(),
-        QStringLiteral(
-            "1. Auto Rec Can Record From The Other Player, But The Instrument Refer To The Main Piano. "
-            "The Output 4 Chanel Max With Wav Format"),
+        tr("1. Auto Rec Can Record From The Other Player, But The Instrument Refer To The Main Piano. "
+           "The Output 4 Chanel Max With Wav Format"),
         QString(),
-        QStringLiteral(
-            "2. For The Wave Recording, First You Must Select The Stereo Mix Or Mixed Sound At Your Sound "
-            "Recording Selection, Right Click Speaker Icon At The Bottom Right Corner,Chose adjust "
-            "Volume-> Audio-> Sound Recoreding, And Select The Input Recoding Volume."),
+        tr("2. For The Wave Recording, First You Must Select The Stereo Mix Or Mixed Sound At Your Sound "
+           "Recording Selection, Right Click Speaker Icon At The Bottom Right Corner,Chose adjust "
+           "Volume-> Audio-> Sound Recoreding, And Select The Input Recoding Volume."),
     };
     return lines.join(QLatin1Char('\n'));
 }

@@ -70,7 +70,10 @@ QComboBox* makeSelector(QWidget* parent) {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
-    for (int i = 1; i <= MyRec::kSlotCount; ++i) box->addItem(QStringLiteral("Mel %1").arg(i));
+    for (int i = 1; i <= MyRec::kSlotCount; ++i) {
+        //: "Mel" short for melody: the melody slot of that number; fits a 45-pixel list
+        box->addItem(AutoPlayer::tr("Mel %1").arg(i));
+    }
     box->setCurrentIndex(0);
     toolkit::preventContextMenu(box);  // no editing menu: the right button does nothing here
     return box;
@@ -100,8 +103,8 @@ void AutoPlayer::build(QWidget* frame4) {
     const uint32_t back = toolkit::backColor(frame4);
     const QIcon play = glyphIcon(Glyph::Play);
     const QIcon record = glyphIcon(Glyph::Record);
-    const QString names[4] = {QStringLiteral("Play track 1"), QStringLiteral("Record track 1"),
-                              QStringLiteral("Play track 2"), QStringLiteral("Record track 2")};
+    const QString names[4] = {tr("Play track 1"), tr("Record track 1"), tr("Play track 2"),
+                              tr("Record track 2")};
     for (int i = 0; i < 4; ++i) {
         chkAuto[i] = toolkit::makeGraphicalButton(frame4, QString(), back);
         chkAuto[i]->setIcon(i % 2 == 0 ? play : record);
@@ -220,8 +223,8 @@ void AutoPlayer::showSlotMarks(int track) {
             box->setItemData(slot, filled, SlotList::kFilledRole);
         // The length as the track's tempo bar would play it now.
         const double seconds = static_cast<double>(length.steps) * tracks_->tempo(track) / 1000.0;
-        const QVariant tip = filled ? QVariant(QStringLiteral("Holds a recording of %1 s").arg(seconds, 0, 'f', 1))
-                                    : QVariant();
+        const QVariant tip =
+            filled ? QVariant(tr("Holds a recording of %1 s").arg(seconds, 0, 'f', 1)) : QVariant();
         if (box->itemData(slot, Qt::ToolTipRole) != tip) box->setItemData(slot, tip, Qt::ToolTipRole);
     }
 }
@@ -238,12 +241,13 @@ void AutoPlayer::redraw() {
         if (box->currentIndex() != tracks_->selectedSlot(track)) box->setCurrentIndex(tracks_->selectedSlot(track));
         if (tempoBar(track)->value() != tracks_->tempo(track)) tempoBar(track)->setValue(tracks_->tempo(track));
         const QString slot = box->itemText(tracks_->selectedSlot(track));
-        toolkit::setAccessibleText(playButton(track), QStringLiteral("Play track %1, %2").arg(track).arg(slot),
-                                   QStringLiteral("Plays the melody over and over"));
-        toolkit::setAccessibleText(recordButton(track), QStringLiteral("Record track %1, %2").arg(track).arg(slot),
-                                   QStringLiteral("Records what is played into the melody"));
+        //: %1 the track's number, %2 its melody slot ("Mel 3")
+        toolkit::setAccessibleText(playButton(track), tr("Play track %1, %2").arg(track).arg(slot),
+                                   tr("Plays the melody over and over"));
+        //: %1 the track's number, %2 its melody slot ("Mel 3")
+        toolkit::setAccessibleText(recordButton(track), tr("Record track %1, %2").arg(track).arg(slot),
+                                   tr("Records what is played into the melody"));
         // A screen reader on Linux reads a combo box's value as its name: the description says what it is.
-        toolkit::setAccessibleText(box, QStringLiteral("Track %1 melody").arg(track),
-                                   QStringLiteral("Track %1 melody").arg(track));
+        toolkit::setAccessibleText(box, tr("Track %1 melody").arg(track), tr("Track %1 melody").arg(track));
     }
 }

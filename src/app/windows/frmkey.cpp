@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,7 +39,7 @@ frmkey::frmkey(QWidget* mainWindow, Session& session)
                                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       session_(session) {
     setObjectName(QStringLiteral("frmkey"));
-    setWindowTitle(QStringLiteral("Drum Key Setting"));
+    setWindowTitle(tr("Drum Key Setting"));
     // The window's controls speak in an 8.25-point sans serif.
     QFont f = font();
     f.setPointSizeF(8.25);
@@ -58,10 +59,10 @@ void frmkey::buildControls() {
     Frame1 = new QGroupBox(this);
     placeTwips(Frame1, 0, 120, 5295, 4575 + kExtraHeight);
 
-    static const char* const kOptions[2] = {"Keyboard", "Joystick 1"};
+    static const char* const kOptions[2] = {QT_TR_NOOP("Keyboard"), QT_TR_NOOP("Joystick 1")};
     constexpr int kOptionLefts[2] = {1560, 3480};
     for (int i = 0; i < 2; ++i) {
-        optInput[i] = new QRadioButton(QString::fromLatin1(kOptions[i]), Frame1);
+        optInput[i] = new QRadioButton(tr(kOptions[i]), Frame1);
         optInput[i]->setObjectName(QStringLiteral("optInput%1").arg(i));
         placeTwips(optInput[i], kOptionLefts[i], 240, 1575, 255);
         connect(optInput[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -97,17 +98,18 @@ void frmkey::buildControls() {
         placeTwips(list, 1560, kRowTop + kRowStep * i, 2415, kListHeight);
         cbDrumSnd[i] = list;
 
-        auto* test = new QPushButton(QStringLiteral("Sound Test"), Frame1);
+        auto* test = new QPushButton(tr("Sound Test"), Frame1);
         test->setObjectName(QStringLiteral("cmdSndTest%1").arg(i));
         placeTwips(test, 4080, kRowTop + kRowStep * i + (kListHeight - kTestHeight) / 2, 1095, kTestHeight);
         test->installEventFilter(this);
         cmdSndTest[i] = test;
     }
 
-    static const char* const kActions[3] = {"&Default", "&Save Setting", "&Cancel"};
+    static const char* const kActions[3] = {QT_TR_NOOP("&Default"), QT_TR_NOOP("&Save Setting"),
+                                            QT_TR_NOOP("&Cancel")};
     constexpr int kActionLefts[3] = {1680, 2880, 4080};
     for (int i = 0; i < 3; ++i) {
-        cmdAct[i] = new QPushButton(QString::fromLatin1(kActions[i]), this);
+        cmdAct[i] = new QPushButton(tr(kActions[i]), this);
         cmdAct[i]->setObjectName(QStringLiteral("cmdAct%1").arg(i));
         // 1200 wide, where 1215 made each button lie one pixel over the next.
         placeTwips(cmdAct[i], kActionLefts[i], 4800 + kExtraHeight, 1200, 375);
@@ -130,13 +132,14 @@ void frmkey::nameRows() {
     const bool joystick = optInput[1]->isChecked();
     const DrumPadTable& drumPads = session_.drumPads();
     for (int i = 0; i < kDrumPadCount; ++i) {
-        const QString trigger = joystick ? QStringLiteral("joystick %1").arg(drumPads[i].joyName)
-                                         : QStringLiteral("key %1").arg(drumPads[i].keyName);
+        const QString trigger =
+            joystick ? tr("joystick %1").arg(drumPads[i].joyName) : tr("key %1").arg(drumPads[i].keyName);
         // A screen reader on Linux reads a list's value as its name: the description says what it is.
-        const QString list = QStringLiteral("Pad %1 sound, %2").arg(i + 1).arg(trigger);
+        //: %1 the pad's number, %2 what strikes it ("key A", "joystick 2")
+        const QString list = tr("Pad %1 sound, %2").arg(i + 1).arg(trigger);
         toolkit::setAccessibleText(cbDrumSnd[i], list, list);
-        toolkit::setAccessibleText(cmdSndTest[i], QStringLiteral("Sound Test, pad %1").arg(i + 1),
-                                   QStringLiteral("Plays the sound chosen for pad %1").arg(i + 1));
+        toolkit::setAccessibleText(cmdSndTest[i], tr("Sound Test, pad %1").arg(i + 1),
+                                   tr("Plays the sound chosen for pad %1").arg(i + 1));
     }
 }
 
@@ -144,7 +147,9 @@ void frmkey::optInput_Click(int Index) { FrameKey(Index == 1); }
 
 void frmkey::fillcbDrum() {
     QStringList sounds;
-    for (const QString& name : session_.drumSoundNames()) sounds << name;
+    // Shown in the desktop's language; the pads keep the sound's number.
+    for (const QString& name : session_.drumSoundNames())
+        sounds << QCoreApplication::translate("DrumSounds", name.toUtf8().constData());
     for (QComboBox* list : cbDrumSnd) {
         list->clear();
         list->addItems(sounds);

@@ -28,7 +28,8 @@ constexpr double kReferenceGain = FluidSynthPort::kDefaultGain;
 
 QString bufferText(int periodSize, int periods, int rate) {
     const double ms = 1000.0 * periodSize * periods / rate;
-    return QStringLiteral("%1 ms (%2 × %3 frames)").arg(ms, 0, 'f', 1).arg(periods).arg(periodSize);
+    //: a sound buffer: %1 its milliseconds, %2 periods of %3 frames
+    return frmSound::tr("%1 ms (%2 × %3 frames)").arg(ms, 0, 'f', 1).arg(periods).arg(periodSize);
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ int frmSound::tenthsFromGain(double gain) {
 }
 
 QString frmSound::gainText(double gain) {
-    if (!(gain > 0.0)) return QStringLiteral("Silent");
+    if (!(gain > 0.0)) return tr("Silent");
     const double db = 20.0 * std::log10(gain / kReferenceGain);
     // No "-0.0 dB" for the default level.
     return QStringLiteral("%1 dB").arg(std::abs(db) < 0.05 ? 0.0 : db, 0, 'f', 1);
@@ -65,7 +66,7 @@ frmSound::frmSound(QWidget* mainWindow, Session& session, Dialogs& dialogs, QStr
       dialogs_(dialogs),
       folders_(std::move(soundFontFolders)) {
     setObjectName(QStringLiteral("frmSound"));
-    setWindowTitle(QStringLiteral("Sound Settings"));
+    setWindowTitle(tr("Sound Settings"));
     // The window's controls speak in an 8.25-point sans serif, as the other windows do.
     QFont f = font();
     f.setPointSizeF(8.25);
@@ -73,13 +74,13 @@ frmSound::frmSound(QWidget* mainWindow, Session& session, Dialogs& dialogs, QStr
 
     auto* layout = new QVBoxLayout(this);
 
-    auto* font = new QGroupBox(QStringLiteral("SoundFont"), this);
+    auto* font = new QGroupBox(tr("SoundFont"), this);
     auto* fontRows = new QGridLayout(font);
     cboSoundFont = new QComboBox(font);
     cboSoundFont->setObjectName(QStringLiteral("cboSoundFont"));
     cboSoundFont->setMinimumContentsLength(40);
     cboSoundFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmdBrowse = new QPushButton(QStringLiteral("Browse…"), font);
+    cmdBrowse = new QPushButton(tr("Browse…"), font);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     lblSoundFont = new QLabel(font);
     lblSoundFont->setObjectName(QStringLiteral("lblSoundFont"));
@@ -89,7 +90,7 @@ frmSound::frmSound(QWidget* mainWindow, Session& session, Dialogs& dialogs, QStr
     fontRows->addWidget(lblSoundFont, 1, 0, 1, 2);
     layout->addWidget(font);
 
-    auto* synth = new QGroupBox(QStringLiteral("Synthesizer"), this);
+    auto* synth = new QGroupBox(tr("Synthesizer"), this);
     auto* synthRows = new QGridLayout(synth);
     sldGain = new QSlider(Qt::Horizontal, synth);
     sldGain->setObjectName(QStringLiteral("sldGain"));
@@ -101,9 +102,9 @@ frmSound::frmSound(QWidget* mainWindow, Session& session, Dialogs& dialogs, QStr
     lblGain->setMinimumWidth(lblGain->fontMetrics().horizontalAdvance(QStringLiteral("-40.0 dB ")));
     cboLatency = new QComboBox(synth);
     cboLatency->setObjectName(QStringLiteral("cboLatency"));
-    auto* gainLabel = new QLabel(QStringLiteral("&Gain:"), synth);
+    auto* gainLabel = new QLabel(tr("&Gain:"), synth);
     gainLabel->setBuddy(sldGain);
-    auto* latencyLabel = new QLabel(QStringLiteral("&Latency:"), synth);
+    auto* latencyLabel = new QLabel(tr("&Latency:"), synth);
     latencyLabel->setBuddy(cboLatency);
     synthRows->addWidget(gainLabel, 0, 0);
     synthRows->addWidget(sldGain, 0, 1);
@@ -112,15 +113,15 @@ frmSound::frmSound(QWidget* mainWindow, Session& session, Dialogs& dialogs, QStr
     synthRows->addWidget(cboLatency, 1, 1, 1, 2);
     layout->addWidget(synth);
 
-    auto* ports = new QGroupBox(QStringLiteral("MIDI Ports"), this);
+    auto* ports = new QGroupBox(tr("MIDI Ports"), this);
     auto* portRows = new QGridLayout(ports);
     cboMidiOut = new QComboBox(ports);
     cboMidiOut->setObjectName(QStringLiteral("cboMidiOut"));
     cboMidiIn = new QComboBox(ports);
     cboMidiIn->setObjectName(QStringLiteral("cboMidiIn"));
-    auto* outLabel = new QLabel(QStringLiteral("&Output:"), ports);
+    auto* outLabel = new QLabel(tr("&Output:"), ports);
     outLabel->setBuddy(cboMidiOut);
-    auto* inLabel = new QLabel(QStringLiteral("&Input:"), ports);
+    auto* inLabel = new QLabel(tr("&Input:"), ports);
     inLabel->setBuddy(cboMidiIn);
     portRows->addWidget(outLabel, 0, 0);
     portRows->addWidget(cboMidiOut, 0, 1);
@@ -128,11 +129,11 @@ frmSound::frmSound(QWidget* mainWindow, Session& session, Dialogs& dialogs, QStr
     portRows->addWidget(cboMidiIn, 1, 1);
     layout->addWidget(ports);
 
-    chkPowerOnAtStart = new QCheckBox(QStringLiteral("&Power ON at start"), this);
+    chkPowerOnAtStart = new QCheckBox(tr("&Power ON at start"), this);
     chkPowerOnAtStart->setObjectName(QStringLiteral("chkPowerOnAtStart"));
     layout->addWidget(chkPowerOnAtStart);
 
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new QPushButton(tr("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     auto* closeRow = new QHBoxLayout;
     closeRow->addStretch();
@@ -140,11 +141,11 @@ frmSound::frmSound(QWidget* mainWindow, Session& session, Dialogs& dialogs, QStr
     layout->addLayout(closeRow);
 
     // What a screen reader says of each control.
-    cboSoundFont->setAccessibleName(QStringLiteral("SoundFont"));
-    sldGain->setAccessibleName(QStringLiteral("Gain"));
-    cboLatency->setAccessibleName(QStringLiteral("Latency"));
-    cboMidiOut->setAccessibleName(QStringLiteral("MIDI output"));
-    cboMidiIn->setAccessibleName(QStringLiteral("MIDI input"));
+    cboSoundFont->setAccessibleName(tr("SoundFont"));
+    sldGain->setAccessibleName(tr("Gain"));
+    cboLatency->setAccessibleName(tr("Latency"));
+    cboMidiOut->setAccessibleName(tr("MIDI output"));
+    cboMidiIn->setAccessibleName(tr("MIDI input"));
 
     fillSoundFonts();
     sldGain->setValue(tenthsFromGain(session_.gain()));
@@ -229,7 +230,7 @@ void frmSound::selectSoundFontInUse() {
     const QString inUse = session_.soundFontInUse();
     if (inUse.isEmpty()) {
         cboSoundFont->setCurrentIndex(-1);
-        lblSoundFont->setText(QStringLiteral("No SoundFont is installed: choose one with Browse…"));
+        lblSoundFont->setText(tr("No SoundFont is installed: choose one with Browse…"));
         return;
     }
     cboSoundFont->setCurrentIndex(addSoundFont(inUse));
@@ -241,15 +242,14 @@ void frmSound::soundFontPicked(int index) {
     const QString inUse = QFileInfo(session_.soundFontInUse()).canonicalFilePath();
     if (loading_.isEmpty() && path == inUse) return;
     loading_ = path;
-    lblSoundFont->setText(QStringLiteral("Loading %1…").arg(QFileInfo(path).fileName()));
+    lblSoundFont->setText(tr("Loading %1…").arg(QFileInfo(path).fileName()));
     session_.chooseSoundFont(path);
 }
 
 void frmSound::browse() {
     const QString start = QFileInfo(session_.soundFontInUse()).absolutePath();
-    const QString path = dialogs_.openFileName(QStringLiteral("Choose a SoundFont"),
-                                               QStringLiteral("SoundFonts (*.sf2 *.sf3 *.SF2 *.SF3);;All Files (*)"),
-                                               start);
+    const QString path = dialogs_.openFileName(
+        tr("Choose a SoundFont"), tr("SoundFonts (*.sf2 *.sf3 *.SF2 *.SF3);;All Files (*)"), start);
     if (path.isEmpty()) return;
     const int index = addSoundFont(path);
     cboSoundFont->setCurrentIndex(index);
@@ -260,7 +260,7 @@ void frmSound::soundFontSwitched(bool loaded, const QString& soundFont) {
     if (!loading_.isEmpty() && QFileInfo(soundFont).canonicalFilePath() != QFileInfo(loading_).canonicalFilePath())
         return;  // an earlier choice, overtaken
     loading_.clear();
-    lblSoundFont->setText(loaded ? QString() : QStringLiteral("That SoundFont could not be loaded."));
+    lblSoundFont->setText(loaded ? QString() : tr("That SoundFont could not be loaded."));
     selectSoundFontInUse();
 }
 
@@ -269,9 +269,8 @@ void frmSound::soundFontSwitched(bool loaded, const QString& soundFont) {
 void frmSound::fillLatency() {
     cboLatency->clear();
     const int rate = session_.outputRate();
-    cboLatency->addItem(QStringLiteral("Automatic"));
-    cboLatency->setItemData(0, QStringLiteral("Starts small and grows only when the sound runs dry"),
-                            Qt::ToolTipRole);
+    cboLatency->addItem(tr("Automatic"));
+    cboLatency->setItemData(0, tr("Starts small and grows only when the sound runs dry"), Qt::ToolTipRole);
     const MidiOutChoice& choice = session_.midiOutChoice();
     const bool fixed = choice.periodSize || choice.periods;
     const Buffer wanted{choice.periodSize.value_or(FluidSynthPort::kDefaultPeriodSize),
@@ -305,7 +304,7 @@ void frmSound::fillPorts() {
     const midiports::Names found = midiports::list();
     cboMidiOut->clear();
     const QString out = session_.midiOutPort().trimmed();
-    cboMidiOut->addItem(QStringLiteral("Built-in Synthesizer"), QString());
+    cboMidiOut->addItem(tr("Built-in Synthesizer"), QString());
     int selected = 0;
     for (const QString& name : found.outputs) {
         cboMidiOut->addItem(name, name);
@@ -314,7 +313,7 @@ void frmSound::fillPorts() {
     }
     // A port the settings name that is not there now stays shown as chosen.
     if (!out.isEmpty() && selected == 0) {
-        cboMidiOut->addItem(QStringLiteral("%1 (not found)").arg(out), out);
+        cboMidiOut->addItem(tr("%1 (not found)").arg(out), out);
         selected = cboMidiOut->count() - 1;
     }
     cboMidiOut->setCurrentIndex(selected);
@@ -323,8 +322,9 @@ void frmSound::fillPorts() {
     const QString in = session_.midiInChoice().trimmed();
     const bool none = in.compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0;
     const QStringList open = session_.midiInPorts();
-    cboMidiIn->addItem(QStringLiteral("All Inputs"), QString());
-    cboMidiIn->addItem(QStringLiteral("None"), QStringLiteral("none"));
+    cboMidiIn->addItem(tr("All Inputs"), QString());
+    //: no MIDI input port
+    cboMidiIn->addItem(tr("None"), QStringLiteral("none"));
     selected = in.isEmpty() ? 0 : none ? 1 : -1;
     for (const QString& name : found.inputs) {
         cboMidiIn->addItem(name, name);
@@ -332,7 +332,7 @@ void frmSound::fillPorts() {
             selected = cboMidiIn->count() - 1;
     }
     if (selected < 0) {
-        cboMidiIn->addItem(QStringLiteral("%1 (not found)").arg(in), in);
+        cboMidiIn->addItem(tr("%1 (not found)").arg(in), in);
         selected = cboMidiIn->count() - 1;
     }
     cboMidiIn->setCurrentIndex(selected);

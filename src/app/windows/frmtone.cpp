@@ -2,6 +2,7 @@
 #include "app/windows/frmtone.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -117,7 +118,7 @@ frmTone::frmTone(QWidget* mainWindow, Session& session)
     : toolkit::ChildWindow(mainWindow,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       session_(session) {
-    setWindowTitle(QStringLiteral("Choose Instrument"));
+    setWindowTitle(tr("Choose Instrument"));
     setFixedSize(toolkit::px(kWindowWidth), toolkit::px(kWindowHeight));
     toolkit::setBackColor(this, kBackColor);
     QFont small = font();
@@ -170,14 +171,19 @@ void frmTone::fillLabel(const InstrumentCatalogue& catalogue) {
     int index = 0;
     for (int f = 0; f < kFrames; ++f) {
         const InstrumentFamily& family = catalogue[f];
-        Frame1[f]->setTitle(family.familyName);
+        // Shown in the desktop's language; the settings keep the English names.
+        const QString familyName =
+            QCoreApplication::translate("Instruments", family.familyName.toUtf8().constData());
+        Frame1[f]->setTitle(familyName);
         for (int k = 0; k < 8; ++k) {
-            Label1[index]->setText(family.instruments[k].instrumentName);
+            const QString name = QCoreApplication::translate(
+                "Instruments", family.instruments[k].instrumentName.toUtf8().constData());
+            Label1[index]->setText(name);
             autoSize(Label1[index]);
             const bool current = index == session_.state().currentProgram;
-            toolkit::setAccessibleText(Label1[index], family.instruments[k].instrumentName,
-                                       current ? QStringLiteral("%1, the instrument playing now").arg(family.familyName)
-                                               : family.familyName);
+            toolkit::setAccessibleText(
+                Label1[index], name,
+                current ? tr("%1, the instrument playing now").arg(familyName) : familyName);
             ++index;
         }
     }

@@ -18,15 +18,19 @@ MelodyMenus::~MelodyMenus() = default;
 
 namespace {
 
-const QString kErrorTitle = QStringLiteral("ERROR!");
+QString errorTitle() {
+    return MelodyMenus::tr("ERROR!");
+}
 
-// "Track 1 Mel 3": a file name that says where the melody came from.
+// "Track 1 Mel 3": a file name that says where the melody came from (English
+// in every language, as it is a file's name).
 QString fileStem(const exchange::SlotRef& slot) {
     return QStringLiteral("Track %1 Mel %2").arg(slot.track).arg(slot.slot + 1);
 }
 
 QString menuText(const exchange::SlotRef& slot) {
-    return QStringLiteral("Track %1: Mel %2").arg(slot.track).arg(slot.slot + 1);
+    //: a melody slot in a menu; "Mel" short for melody
+    return MelodyMenus::tr("Track %1: Mel %2").arg(slot.track).arg(slot.slot + 1);
 }
 
 // The ten slots; `enabled` decides which may be picked. A pick runs once the
@@ -62,7 +66,7 @@ QString askSavePath(Dialogs& dialogs, const QString& title, const QString& filte
         const QFileInfo chosen(path);
         if (chosen.exists()) {
             const QString question =
-                QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(chosen.fileName());
+                MelodyMenus::tr("%1 already exists.\nDo you want to replace it?").arg(chosen.fileName());
             if (dialogs.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QString()) !=
                 MsgResult::Yes) {
                 suggestion = path;
@@ -77,16 +81,17 @@ QString askSavePath(Dialogs& dialogs, const QString& title, const QString& filte
 
 void MelodyMenus::addTo(QMenu* menu) {
     menu->addSeparator();
-    mnuExport = menu->addMenu(QStringLiteral("Export Melody…"));
-    mnuImport = menu->addMenu(QStringLiteral("Import Melody…"));
-    mnuRender = menu->addMenu(QStringLiteral("Render Melody To Wave…"));
+    mnuExport = menu->addMenu(tr("Export Melody…"));
+    mnuImport = menu->addMenu(tr("Import Melody…"));
+    mnuRender = menu->addMenu(tr("Render Melody To Wave…"));
     connect(mnuExport, &QMenu::aboutToShow, this, &MelodyMenus::fillExportMenu);
     connect(mnuImport, &QMenu::aboutToShow, this, &MelodyMenus::fillImportMenu);
     connect(mnuRender, &QMenu::aboutToShow, this, &MelodyMenus::fillRenderMenu);
 
     menu->addSeparator();
-    mnuUndoTake = menu->addAction(QStringLiteral("Undo Last Take"));
-    mnuRedoTake = menu->addAction(QStringLiteral("Redo"));
+    mnuUndoTake = menu->addAction(tr("Undo Last Take"));
+    //: brings back the take that Undo Last Take took away
+    mnuRedoTake = menu->addAction(tr("Redo"));
     // Run once the menu has closed, like the other picks.
     connect(mnuUndoTake, &QAction::triggered, this,
             [this] { QTimer::singleShot(0, this, [this] { session_.tracks().undoLastTake(); }); });
@@ -104,8 +109,8 @@ void MelodyMenus::showTakeHistory() {
     mnuUndoTake->setEnabled(tracks.undoAvailable());
     mnuRedoTake->setEnabled(tracks.redoAvailable());
     const QString slot = h.track == 0 ? QString() : exchange::SlotRef{h.track, h.slot}.name();
-    mnuUndoTake->setToolTip(h.canUndo ? slot + QStringLiteral(": back to the melody it held before") : QString());
-    mnuRedoTake->setToolTip(h.canRedo ? slot + QStringLiteral(": the newer melody again") : QString());
+    mnuUndoTake->setToolTip(h.canUndo ? tr("%1: back to the melody it held before").arg(slot) : QString());
+    mnuRedoTake->setToolTip(h.canRedo ? tr("%1: the newer melody again").arg(slot) : QString());
     mnuUndoTake->setStatusTip(mnuUndoTake->toolTip());
     mnuRedoTake->setStatusTip(mnuRedoTake->toolTip());
 }
@@ -141,8 +146,7 @@ void MelodyMenus::fillRenderMenu() {
     mnuRender->addSeparator();
     const exchange::SlotRef first{1, tracks.selectedSlot(1)};
     const exchange::SlotRef second{2, tracks.selectedSlot(2)};
-    QAction* both =
-        mnuRender->addAction(QStringLiteral("Both tracks (%1 + %2)").arg(menuText(first), menuText(second)));
+    QAction* both = mnuRender->addAction(tr("Both tracks (%1 + %2)").arg(menuText(first), menuText(second)));
     both->setEnabled(idle && filled(first) && filled(second));
     connect(both, &QAction::triggered, this, [this, first, second] {
         QTimer::singleShot(0, this, [this, first, second] { renderMelody({first, second}); });
@@ -152,33 +156,32 @@ void MelodyMenus::fillRenderMenu() {
 void MelodyMenus::exportMelody(const exchange::SlotRef& slot) {
     const MyRec::Melody& melody = session_.tracks().engine().trackMelodies(slot.track)[slot.slot];
     if (!melody.hasRecording()) {
-        dialogs_.messageBox(slot.name() + QStringLiteral(" holds no melody."), MsgIcon::Information,
-                            MsgButtons::Ok, kErrorTitle);
+        dialogs_.messageBox(tr("%1 holds no melody.").arg(slot.name()), MsgIcon::Information, MsgButtons::Ok,
+                            errorTitle());
         return;
     }
     const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
-    const QString path = askSavePath(
-        dialogs_, QStringLiteral("Export Melody"), QStringLiteral("MIDI File (*.mid)"),
-        folder + QLatin1Char('/') + fileStem(slot) + QStringLiteral(".mid"), QStringLiteral("mid"));
+    const QString path = askSavePath(dialogs_, tr("Export Melody"), tr("MIDI File (*.mid)"),
+                                     folder + QLatin1Char('/') + fileStem(slot) + QStringLiteral(".mid"),
+                                     QStringLiteral("mid"));
     if (path.isEmpty()) return;
     lastFolder_ = QFileInfo(path).absolutePath();
     if (!refuseUnwritable(path)) return;
     const exchange::ExportResult r =
         exchange::exportMidi(melody, slot, session_.tracks().tempo(slot.track), path);
     if (!r.ok) {
-        dialogs_.messageBox(r.error + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, kErrorTitle);
+        dialogs_.messageBox(r.error + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, errorTitle());
         return;
     }
-    dialogs_.messageBox(QStringLiteral("%1 was exported to %2 (%3).")
+    dialogs_.messageBox(tr("%1 was exported to %2 (%3).")
                             .arg(slot.name(), QFileInfo(path).fileName(), exchange::describe(r.size)),
-                        MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
+                        MsgIcon::Information, MsgButtons::Ok, MelodyMenus::tr("Info"));
 }
 
 void MelodyMenus::importMelody(const exchange::SlotRef& slot) {
     const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
-    const QString path =
-        dialogs_.openFileName(QStringLiteral("Import Melody"),
-                              QStringLiteral("MIDI Files (*.mid *.midi *.smf *.kar);;All Files (*)"), folder);
+    const QString path = dialogs_.openFileName(
+        tr("Import Melody"), tr("MIDI Files (*.mid *.midi *.smf *.kar);;All Files (*)"), folder);
     if (path.isEmpty()) return;
     lastFolder_ = QFileInfo(path).absolutePath();
     importFile(slot, path);
@@ -188,13 +191,13 @@ bool MelodyMenus::importFile(const exchange::SlotRef& slot, const QString& path,
     TrackMachine& tracks = session_.tracks();
     const QString name = QFileInfo(path).fileName();
     if (tracks.isRecording(slot.track)) {
-        dialogs_.messageBox(QStringLiteral("Track %1 is recording: stop it before importing a melody.").arg(slot.track),
-                            MsgIcon::Information, MsgButtons::Ok, kErrorTitle);
+        dialogs_.messageBox(tr("Track %1 is recording: stop it before importing a melody.").arg(slot.track),
+                            MsgIcon::Information, MsgButtons::Ok, errorTitle());
         return false;
     }
     if (askToReplace && tracks.engine().trackMelodies(slot.track)[slot.slot].hasRecording()) {
         const QString question =
-            QStringLiteral("%1 holds a melody.\nDo you want to replace it with %2?").arg(slot.name(), name);
+            tr("%1 holds a melody.\nDo you want to replace it with %2?").arg(slot.name(), name);
         if (dialogs_.messageBox(question, MsgIcon::Question, MsgButtons::YesNo, QString()) != MsgResult::Yes)
             return false;
     }
@@ -203,13 +206,13 @@ bool MelodyMenus::importFile(const exchange::SlotRef& slot, const QString& path,
         exchange::importMidi(path, slot, tracks.programFolder(), s.pianoVelocity, s.drumVelocity,
                              &tracks.engine().trackMelodies(slot.track)[slot.slot]);
     if (!r.melody) {
-        dialogs_.messageBox(r.error + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, kErrorTitle);
+        dialogs_.messageBox(r.error + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, errorTitle());
         return false;
     }
     tracks.replaceMelody(slot.track, slot.slot, std::move(*r.melody));
-    QString text = QStringLiteral("%1 now holds %2 (%3).").arg(slot.name(), name, exchange::describe(r.size));
+    QString text = tr("%1 now holds %2 (%3).").arg(slot.name(), name, exchange::describe(r.size));
     for (const QString& note : r.notes) text += QLatin1Char('\n') + note;
-    dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
+    dialogs_.messageBox(text, MsgIcon::Information, MsgButtons::Ok, MelodyMenus::tr("Info"));
     return true;
 }
 
@@ -218,7 +221,7 @@ bool MelodyMenus::importFile(const exchange::SlotRef& slot, const QString& path,
 bool MelodyMenus::refuseUnwritable(const QString& path) {
     const QString problem = exchange::writeProblem(path);
     if (problem.isEmpty()) return true;
-    dialogs_.messageBox(problem + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, kErrorTitle);
+    dialogs_.messageBox(problem + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, errorTitle());
     return false;
 }
 
@@ -234,8 +237,8 @@ void MelodyMenus::renderMelody(const std::vector<exchange::SlotRef>& chosen) {
     for (const exchange::SlotRef& slot : chosen) {
         const MyRec::Melody& melody = tracks.engine().trackMelodies(slot.track)[slot.slot];
         if (!melody.hasRecording()) {
-            dialogs_.messageBox(slot.name() + QStringLiteral(" holds no melody."), MsgIcon::Information,
-                                MsgButtons::Ok, kErrorTitle);
+            dialogs_.messageBox(tr("%1 holds no melody.").arg(slot.name()), MsgIcon::Information,
+                                MsgButtons::Ok, errorTitle());
             return;
         }
         // The tempo bar as it stands now.
@@ -245,12 +248,12 @@ void MelodyMenus::renderMelody(const std::vector<exchange::SlotRef>& chosen) {
     }
     const RenderSettings settings = exchange::renderSettingsFor(session_.midiOutChoice());
     if (const QString problem = exchange::soundFontProblem(settings); !problem.isEmpty()) {
-        dialogs_.messageBox(problem + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, kErrorTitle);
+        dialogs_.messageBox(problem + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok, errorTitle());
         return;
     }
     const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
     const QString path =
-        askSavePath(dialogs_, QStringLiteral("Render Melody To Wave"), QStringLiteral("Wave File (*.wav)"),
+        askSavePath(dialogs_, tr("Render Melody To Wave"), tr("Wave File (*.wav)"),
                     folder + QLatin1Char('/') + stems.join(QStringLiteral(" + ")) + QStringLiteral(".wav"),
                     QStringLiteral("wav"));
     if (path.isEmpty()) return;
@@ -260,11 +263,10 @@ void MelodyMenus::renderMelody(const std::vector<exchange::SlotRef>& chosen) {
     renderJob_ = std::make_unique<exchange::RenderJob>(std::move(parts), settings, path);
     delete renderProgress;
     // Not modal: the piano plays on while the render runs.
-    renderProgress =
-        new QProgressDialog(QStringLiteral("Rendering %1 to %2…")
-                                .arg(names.join(QStringLiteral(" + ")), QFileInfo(path).fileName()),
-                            QStringLiteral("Cancel"), 0, 1000, window_);
-    renderProgress->setWindowTitle(QStringLiteral("Render Melody To Wave"));
+    renderProgress = new QProgressDialog(
+        tr("Rendering %1 to %2…").arg(names.join(QStringLiteral(" + ")), QFileInfo(path).fileName()),
+        tr("Cancel"), 0, 1000, window_);
+    renderProgress->setWindowTitle(tr("Render Melody To Wave"));
     renderProgress->setAutoClose(false);
     renderProgress->setAutoReset(false);
     renderProgress->setMinimumDuration(300);  // a short render finishes before it shows
@@ -291,17 +293,17 @@ void MelodyMenus::renderEnded() {
     for (const exchange::RenderPart& p : job->parts()) names << p.slot.name();
     switch (r.kind) {
         case exchange::RenderOutcome::Kind::Done:
-            dialogs_.messageBox(QStringLiteral("%1 was rendered to %2 (%3 s of sound in %4 s).")
+            dialogs_.messageBox(tr("%1 was rendered to %2 (%3 s of sound in %4 s).")
                                     .arg(names.join(QStringLiteral(" + ")), QFileInfo(job->path()).fileName())
                                     .arg(r.soundSeconds, 0, 'f', 1)
                                     .arg(r.wallSeconds, 0, 'f', 1),
-                                MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Info"));
+                                MsgIcon::Information, MsgButtons::Ok, MelodyMenus::tr("Info"));
             break;
         case exchange::RenderOutcome::Kind::Cancelled:
             break;  // the user knows: nothing was written
         case exchange::RenderOutcome::Kind::Failed:
             dialogs_.messageBox(r.error + QLatin1Char('.'), MsgIcon::Information, MsgButtons::Ok,
-                                kErrorTitle);
+                                errorTitle());
             break;
     }
 }

@@ -460,17 +460,21 @@ QString MelodyLanes::noteTextAt(const QPoint& pos) const {
         if (best->drum) {
             const int sound = best->note - 35;
             const DrumSoundNames& names = session_.drumSoundNames();
-            const QString name = sound >= 0 && sound < static_cast<int>(names.size())
-                                     ? names[static_cast<size_t>(sound)]
-                                     : QStringLiteral("Drum note %1").arg(best->note);
-            return QStringLiteral("%1, velocity %2, at %3 s").arg(name).arg(l.drumVel).arg(seconds(start, 2));
+            const QString name =
+                sound >= 0 && sound < static_cast<int>(names.size())
+                    ? QCoreApplication::translate("DrumSounds",
+                                                  names[static_cast<size_t>(sound)].toUtf8().constData())
+                    : tr("Drum note %1").arg(best->note);
+            //: a struck note: %1 its sound or note name, %3 the seconds from the melody's start
+            return tr("%1, velocity %2, at %3 s").arg(name).arg(l.drumVel).arg(seconds(start, 2));
         }
         if (best->end == best->start)
-            return QStringLiteral("%1, velocity %2, at %3 s")
+            return tr("%1, velocity %2, at %3 s")
                 .arg(melodyview::noteName(best->note))
                 .arg(l.pianoVel)
                 .arg(seconds(start, 2));
-        return QStringLiteral("%1, velocity %2, %3 s to %4 s")
+        //: a held note: %1 its note name, %3 and %4 the seconds it starts and ends at
+        return tr("%1, velocity %2, %3 s to %4 s")
             .arg(melodyview::noteName(best->note))
             .arg(l.pianoVel)
             .arg(seconds(start, 2), seconds(double(best->end) * l.tempoMs, 2));
@@ -525,27 +529,39 @@ void MelodyLanes::drawPicture() {
     const double lastMs = msOfX(width() - kRightMargin);
     p.setPen(Qt::black);
     p.drawText(QRect(4, 0, kGutter - 8, kRulerHeight), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("Seconds"));
+               //: heading of the time ruler; fits about 60 pixels
+               tr("Seconds"));
     for (double ms = std::ceil(firstMs_ / step) * step; ms <= lastMs; ms += step) {
         const int x = static_cast<int>(std::lround(xOfMs(ms)));
         p.drawLine(x, kRulerHeight - 5, x, kRulerHeight - 1);
         p.drawText(QRect(x + 2, 0, 80, kRulerHeight - 2), Qt::AlignVCenter | Qt::AlignLeft,
-                   QStringLiteral("%1 s").arg(seconds(ms, decimals)));
+                   //: seconds on the time ruler
+                   tr("%1 s").arg(seconds(ms, decimals)));
     }
     for (int track = 1; track <= 2; ++track) drawLane(p, track);
 }
 
 QString MelodyLanes::headerText(int track) const {
     const Lane& l = lane(track);
-    QString header = QStringLiteral("Track %1   Mel %2   ").arg(track).arg(l.slot + 1);
-    if (l.recording) {
-        header += QStringLiteral("Recording   %1 s").arg(seconds(l.lengthMs(), 1));
-    } else if (l.empty) {
-        header += QStringLiteral("(empty)");
-    } else {
-        header += QStringLiteral("Length %1 s").arg(seconds(l.lengthMs(), 1));
-    }
-    return header + QStringLiteral("   Tempo %1 ms").arg(l.tempoMs);
+    //: a lane's heading: %1 the track, %2 its melody slot ("Mel" short for melody), %3 the seconds
+    //: recorded so far, %4 the track's milliseconds a step
+    if (l.recording)
+        return tr("Track %1   Mel %2   Recording   %3 s   Tempo %4 ms")
+            .arg(track)
+            .arg(l.slot + 1)
+            .arg(seconds(l.lengthMs(), 1))
+            .arg(l.tempoMs);
+    //: a lane's heading: %1 the track, %2 its melody slot ("Mel" short for melody), %3 the track's
+    //: milliseconds a step
+    if (l.empty)
+        return tr("Track %1   Mel %2   (empty)   Tempo %3 ms").arg(track).arg(l.slot + 1).arg(l.tempoMs);
+    //: a lane's heading: %1 the track, %2 its melody slot ("Mel" short for melody), %3 the melody's seconds,
+    //: %4 the track's milliseconds a step
+    return tr("Track %1   Mel %2   Length %3 s   Tempo %4 ms")
+        .arg(track)
+        .arg(l.slot + 1)
+        .arg(seconds(l.lengthMs(), 1))
+        .arg(l.tempoMs);
 }
 
 void MelodyLanes::drawLane(QPainter& p, int track) {
@@ -635,13 +651,14 @@ void MelodyLanes::drawLane(QPainter& p, int track) {
     for (size_t d = 0; d < l.drumNotes.size(); ++d) {
         const int sound = l.drumNotes[d] - 35;
         const QString name = sound >= 0 && sound < static_cast<int>(sounds.size())
-                                 ? sounds[static_cast<size_t>(sound)]
-                                 : QStringLiteral("Drum note %1").arg(l.drumNotes[d]);
+                                 ? QCoreApplication::translate(
+                                       "DrumSounds", sounds[static_cast<size_t>(sound)].toUtf8().constData())
+                                 : tr("Drum note %1").arg(l.drumNotes[d]);
         label(rowTop(track, l.pianoRows() + static_cast<int>(d)) + drumH / 2, name);
     }
     if (l.empty) {
         p.setPen(QColor(110, 110, 130));
-        p.drawText(plot, Qt::AlignCenter, QStringLiteral("No melody recorded in this slot"));
+        p.drawText(plot, Qt::AlignCenter, tr("No melody recorded in this slot"));
     }
 }
 
@@ -667,7 +684,7 @@ MelodyView::MelodyView(QWidget* mainWindow, Session& session)
                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("MelodyView"));
-    setWindowTitle(QStringLiteral("Melody View"));
+    setWindowTitle(tr("Melody View"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     toolkit::setBackColor(this, kWindowColor);
@@ -679,10 +696,13 @@ MelodyView::MelodyView(QWidget* mainWindow, Session& session)
     scrollBar = new QScrollBar(Qt::Horizontal, this);
     scrollBar->setFocusPolicy(Qt::NoFocus);  // the keys stay the window's, to go on to the piano
     toolkit::preventContextMenu(scrollBar);
-    auto* hint = new QLabel(QStringLiteral("Wheel: scroll   Ctrl+Wheel: zoom   Home: whole melody"), this);
+    //: how the mouse wheel and the keys move the view; key names such as Ctrl and Home as a keyboard shows
+    //: them
+    auto* hint = new QLabel(tr("Wheel: scroll   Ctrl+Wheel: zoom   Home: whole melody"), this);
     // The slot that changed last goes back to what it held before, and forward again.
-    undoTake = new QPushButton(QStringLiteral("Undo Last Take"), this);
-    redoTake = new QPushButton(QStringLiteral("Redo"), this);
+    undoTake = new QPushButton(tr("Undo Last Take"), this);
+    //: brings back the take that Undo Last Take took away
+    redoTake = new QPushButton(tr("Redo"), this);
     for (QPushButton* b : {undoTake, redoTake}) b->setFocusPolicy(Qt::NoFocus);
     TrackMachine& tracks = session.tracks();
     connect(undoTake, &QPushButton::clicked, this, [&tracks] { tracks.undoLastTake(); });

@@ -149,14 +149,14 @@ void WaveRecorder::build(QWidget* frame7) {
         connect(b, &QPushButton::clicked, this, [this, i] { cmdWave_Click(i); });
         cmdWave[static_cast<size_t>(i)] = b;
     }
-    cmdWave[0]->setToolTip(QStringLiteral("Play"));
-    cmdWave[1]->setToolTip(QStringLiteral("Stop"));
-    cmdWave[2]->setToolTip(QStringLiteral("Record"));
-    cmdWave[3]->setToolTip(QStringLiteral("Save"));
-    toolkit::setAccessibleText(cmdWave[0], QStringLiteral("Play wave"), QStringLiteral("Plays the recorded sound"));
-    toolkit::setAccessibleText(cmdWave[1], QStringLiteral("Stop wave"), QStringLiteral("Stops playing or recording"));
-    toolkit::setAccessibleText(cmdWave[2], QStringLiteral("Record wave"), QStringLiteral("Records the sound"));
-    toolkit::setAccessibleText(cmdWave[3], QStringLiteral("Save wave"), QStringLiteral("Saves the recording as a WAVE file"));
+    cmdWave[0]->setToolTip(tr("Play"));
+    cmdWave[1]->setToolTip(tr("Stop"));
+    cmdWave[2]->setToolTip(tr("Record"));
+    cmdWave[3]->setToolTip(tr("Save"));
+    toolkit::setAccessibleText(cmdWave[0], tr("Play wave"), tr("Plays the recorded sound"));
+    toolkit::setAccessibleText(cmdWave[1], tr("Stop wave"), tr("Stops playing or recording"));
+    toolkit::setAccessibleText(cmdWave[2], tr("Record wave"), tr("Records the sound"));
+    toolkit::setAccessibleText(cmdWave[3], tr("Save wave"), tr("Saves the recording as a WAVE file"));
 
     lblwav = new QLabel(frame7);
     toolkit::placeTwips(lblwav, 2160, 240, 2535, 405);
@@ -167,10 +167,12 @@ void WaveRecorder::build(QWidget* frame7) {
     f.setPixelSize(11);
     lblwav->setFont(f);
     lblwav->setContentsMargins(3, 0, 0, 0);
-    toolkit::setAccessibleText(lblwav, QStringLiteral("Wave recorder status"));
+    toolkit::setAccessibleText(lblwav, tr("Wave recorder status"));
 
     // Right of the longest second line the display shows while recording.
-    const int widest = lblwav->fontMetrics().horizontalAdvance(QStringLiteral("Length : 59:59"));
+    // (59:59, the longest time it counts to, in the words the display uses)
+    const QString longest = waveStatusText(0, (59 * 60 + 59) * 1000).section(QStringLiteral("\r\n"), 1);
+    const int widest = lblwav->fontMetrics().horizontalAdvance(longest);
     meter = new LevelMeter(lblwav);
     const QRect beside = besideSecondLine(widest);
     meter->setGeometry(beside.left(), lblwav->height() - kMeterHeight, beside.width(), kMeterHeight);
@@ -220,11 +222,16 @@ void WaveRecorder::showPeak(const QString& text) {
 // take when the word does not fit. Where nothing fits, the line keeps its room.
 void WaveRecorder::placePeak() {
     if (peakText_.isEmpty()) return;
-    const bool clipped = peakText_.endsWith(QStringLiteral(", clipped"));
+    const uint32_t peak = take_->lastTakePeak();
+    const bool clipped = isFullScale(peak);
     const QString second = lblwav->text().section(QStringLiteral("\r\n"), 1);
     const QRect room = besideSecondLine(lblwav->fontMetrics().horizontalAdvance(second));
-    const QString plain = peakText_.section(QLatin1Char(','), 0, 0);
-    const QString shorter[] = {peakText_, plain, QString(plain).remove(QStringLiteral("Peak "))};
+    // Shorter: without the clipped note (the loudest level short of full scale
+    // reads the same decibels), then the decibels alone.
+    const QString plain = clipped ? wavePeakText(32766) : peakText_;
+    const double db = std::round(peakDbfs(peak) * 10.0) / 10.0;
+    const QString level = peak == 0 ? plain : QStringLiteral("%1 dBFS").arg(db == 0.0 ? 0.0 : db, 0, 'f', 1);
+    const QString shorter[] = {peakText_, plain, level};
     bool fits = false;
     for (const QString& t : shorter) {
         lblPeak->setText(t);
