@@ -19,6 +19,11 @@ run=(
   g++
   pkg-config
   qt6-base-dev
+  # lupdate and lrelease, and CMake's qt_add_translations, for the windows' texts in other languages
+  qt6-l10n-tools
+  qt6-tools-dev
+  # Qt's own words (Yes, Cancel, the file dialog) in German and Spanish
+  qt6-translations-l10n
   libfluidsynth-dev
   fluid-soundfont-gm
   librtmidi-dev

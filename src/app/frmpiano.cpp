@@ -165,7 +165,8 @@ void frmpiano::buildControls() {
     //: the reverb switch; fits a 55-pixel button
     chkReverb = toolkit::makeGraphicalButton(Frame2, tr("Reverb"), 0x00FFFF);
     placeTwips(chkReverb, 75, 150, 855, 375);
-    lblVelocity = new QLabel(tr("Piano Volume"), Frame2);
+    //: the label above the piano volume bar, in its frame of piano controls; fits 100 pixels
+    lblVelocity = new QLabel(tr("Piano Volume", "label"), Frame2);
     placeTwips(lblVelocity, 1020, 90, 1500, 210);
     scrlVelocity = makeScrollBar(Frame2, Qt::Horizontal, 0, 127, 10, 64);
     placeTwips(scrlVelocity, 1020, 315, 1500, 225);
@@ -364,11 +365,9 @@ void frmpiano::Form_Load() {
 void frmpiano::FillDrumCaption() { session_->fillDrumCaptions(); }
 
 void frmpiano::drawDrumCaptions() {
-    // The sounds' names in the desktop's language; the settings keep the English.
-    DrumSoundNames shown = drumSoundNames();
-    for (QString& name : shown) name = QCoreApplication::translate("DrumSounds", name.toUtf8().constData());
+    // The caption names the sound in the desktop's language; the settings keep the English.
     const DrumPadTable& pads = session_->drumPads();
-    for (int i = 0; i < kDrumPadCount; ++i) cmdDrum[i]->setText(drumCaption(pads[i], shown));
+    for (int i = 0; i < kDrumPadCount; ++i) cmdDrum[i]->setText(drumCaption(pads[i], drumSoundNames()));
     nameControls();
 }
 

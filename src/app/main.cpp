@@ -19,6 +19,7 @@
 #include "app/signalbridge.h"
 #include "app/toolkit/qtdialogs.h"
 #include "base/paths.h"
+#include "base/translations.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ int main(int argc, char* argv[]) {
     setIdentity();
     QGuiApplication::setDesktopFileName(QStringLiteral("vemo-piano"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // The window speaks the desktop's language; what goes to the terminal stays English.
+    translations::install(app);
 
     // Qt has taken its own options away: whatever is left must be ours.
     CommandLine cl;

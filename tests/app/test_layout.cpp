@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every key, list and button drawn whole: the main window and "Drum Key
-// Setting" on the offscreen platform. CTest runs these at the scale factors
-// 1, 1.5 and 2 (QT_SCALE_FACTOR).
+// Setting" on the offscreen platform, and every caption of every window
+// whole. CTest runs these at the scale factors 1, 1.5 and 2
+// (QT_SCALE_FACTOR), in English and in each shipped language (VEMO_TEST_LANG).
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,9 +14,11 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <cmath>
+#include <functional>
 
 #include "app/toolkit/toolkit.h"
 #include "app/windows/frmkey.h"
+#include "app/windows/melodyview.h"
 #include "support/mainwindowfixture.h"
 
 namespace {
@@ -41,6 +45,57 @@ std::vector<std::string> cutControls(QWidget* window) {
     return cut;
 }
 
+// A drawn button's caption, wrapped at blanks, within its room in the font
+// it is drawn in, and that font still readable.
+bool captionShowsWhole(const toolkit::GraphicButton* b) {
+    QString shown = b->text();
+    shown.remove(QLatin1Char('\r'));
+    const QFont font = b->captionFont();
+    const QRect room = b->captionRect();
+    const QRect needed = QFontMetrics(font).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, shown);
+    return font.pointSizeF() >= toolkit::GraphicButton::kSmallestCaption && needed.width() <= room.width() &&
+           needed.height() <= room.height();
+}
+
+// The controls whose caption does not show whole: a button's text must stand
+// clear of its border, a check box's or option's text beside its mark, a
+// label's text on its lines, a frame's title along its top.
+std::vector<std::string> clippedCaptions(QWidget* window) {
+    std::vector<std::string> clipped;
+    auto report = [&](const QWidget* w, const QString& text) {
+        clipped.push_back(nameOf(w) + " \"" + text.toStdString() + "\"");
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(window) || w->width() == 0) continue;
+        if (auto* g = dynamic_cast<toolkit::GraphicButton*>(w); g && !g->text().isEmpty()) {
+            if (!captionShowsWhole(g)) report(g, g->text());
+        } else if (auto* b = qobject_cast<QPushButton*>(w); b && !b->text().isEmpty()) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = b->text();
+            const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+            const QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+            if (text.width() + 2 > contents.width() || text.height() > contents.height()) report(b, b->text());
+        } else if (auto* c = qobject_cast<QAbstractButton*>(w);
+                   c && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) && !c->text().isEmpty()) {
+            if (c->sizeHint().width() > c->width() || c->fontMetrics().height() > c->height()) report(c, c->text());
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty() && l->pixmap().isNull()) {
+            const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+            const QString shown = l->textFormat() == Qt::RichText ? QString() : l->text();
+            if (shown.isEmpty()) continue;
+            if (l->wordWrap()) {
+                if (l->heightForWidth(l->width()) > l->height()) report(l, shown);
+            } else {
+                const QSize text = l->fontMetrics().size(Qt::TextShowMnemonic, shown);
+                if (text.width() > room.width() || text.height() > room.height() + 1) report(l, shown);
+            }
+        } else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty()) {
+            if (g->fontMetrics().size(Qt::TextShowMnemonic, g->title()).width() + 8 > g->width()) report(g, g->title());
+        }
+    }
+    return clipped;
+}
+
 class Layout : public MainWindowFixture {
 protected:
     void SetUp() override { start(); }
@@ -49,6 +104,63 @@ protected:
 TEST_F(Layout, EveryControlOfTheMainWindowLiesWithinItsFrame) {
     EXPECT_EQ(cutControls(window.get()), std::vector<std::string>{});
 }
+
+// Any of the drum sounds can go on any pad: each one's name, in the language
+// the desktop speaks, fits a pad's first line.
+TEST_F(Layout, EveryDrumSoundsNameFitsAPad) {
+    auto* pad = dynamic_cast<toolkit::GraphicButton*>(window->cmdDrum[0]);
+    ASSERT_NE(pad, nullptr);
+    for (const QString& name : window->drumSoundNames()) {
+        const QString shown = QCoreApplication::translate("DrumSounds", name.toUtf8().constData());
+        pad->setText(shown + QStringLiteral("\n\r(INSERT)"));
+        EXPECT_TRUE(captionShowsWhole(pad)) << shown.toStdString() << " at " << pad->captionFont().pointSizeF();
+    }
+}
+
+// Each window as it opens, in the language the desktop speaks.
+struct Opening {
+    const char* name;
+    std::function<void(frmpiano&)> open;
+};
+
+void PrintTo(const Opening& o, std::ostream* os) { *os << o.name; }
+
+class EachWindow : public Layout, public ::testing::WithParamInterface<Opening> {
+protected:
+    void SetUp() override {
+        Layout::SetUp();
+        powerOn();  // the instrument chooser opens only then
+    }
+};
+
+TEST_P(EachWindow, ShowsEveryCaptionWhole) {
+    QWidget* shown = window.get();
+    if (GetParam().open) {
+        GetParam().open(*window);
+        shown = toolkit::ChildWindow::openOver(window.get());
+        if (!shown) {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (qobject_cast<MelodyView*>(top) && top->isVisible()) shown = top;
+            }
+        }
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    }
+    EXPECT_EQ(clippedCaptions(shown), std::vector<std::string>{});
+    EXPECT_EQ(cutControls(shown), std::vector<std::string>{});
+    if (shown != window.get()) shown->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, EachWindow,
+    ::testing::Values(Opening{"Main", nullptr},
+                      Opening{"DrumKeys", [](frmpiano& w) { w.mnuPopup_Click(0); }},
+                      Opening{"Info", [](frmpiano& w) { w.mnuPopup_Click(1); }},
+                      Opening{"About", [](frmpiano& w) { w.mnuPopup_Click(3); }},
+                      Opening{"Chooser", [](frmpiano& w) { w.Command2_Click(); }},
+                      Opening{"SoundSettings", [](frmpiano& w) { w.mnuSound->trigger(); }},
+                      Opening{"MelodyView", [](frmpiano& w) { w.mnuMelodyView->trigger(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The outline of the first and the last white key is in the window's picture.
 TEST_F(Layout, TheKeyboardShowsWholeFromTheFirstKeyToTheLast) {

@@ -78,10 +78,14 @@ class Desktop:
             capture_output=True, text=True)
         return "boolean true" in reply.stdout
 
-    def start(self, settings=None):
-        """Starts the program with its settings and melodies in the test's folder."""
+    def start(self, settings=None, lang="C.UTF-8"):
+        """Starts the program with its settings and melodies in the test's folder,
+        on a desktop that speaks `lang`."""
         env = dict(os.environ)
         env.pop("QT_QPA_PLATFORM", None)
+        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            env.pop(name, None)
+        env["LANG"] = lang
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         env["XDG_CONFIG_HOME"] = os.path.join(self.folder, "config")
         env["XDG_DATA_HOME"] = os.path.join(self.folder, "data")
@@ -241,6 +245,27 @@ class MainWindow(unittest.TestCase):
         self.assertIn(("push button", "Pipe"), found["Ocarina"])
         subprocess.run(["xdotool", "key", "Escape"], check=True)
         wait_for("the chooser to close", lambda: self.desktop.frame("Choose Instrument") is None)
+
+
+    def test_an_indonesian_desktop_reads_the_window_in_indonesian(self):
+        frame = self.desktop.start(lang="id_ID.UTF-8")
+        expected = [
+            ("Volume Piano", "scroll bar"),
+            ("Volume Drum", "scroll bar"),
+            ("Oktaf 3", "check box"),
+            ("Putar wave", "push button"),
+            ("Rekam wave", "push button"),
+            ("Keluar dari program", "push button"),
+        ]
+        found = wait_for("the Indonesian names", lambda: controls(frame))
+        for name, role in expected:
+            with self.subTest(name=name):
+                self.assertIn(name, found, "not in the tree; it has: %s" % sorted(found))
+                self.assertIn(role, [r for r, d in found[name]])
+        # A key is described in Indonesian; its note name stays as musicians write it.
+        self.assertIn(("push button", "Tuts piano putih"), found["C4, tombol Q"])
+        for english in ("Piano Volume", "Play wave", "Exit program"):
+            self.assertNotIn(english, found)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/translations.h"
+
 namespace {
 
 // VEMO_TEST_ENV holds "NAME=value|NAME=value" for this test executable.
@@ -31,6 +33,14 @@ void applyTestEnvironment() {
 #endif
 }
 
+// The tests read the windows in English whatever the desktop's language, and
+// in the language VEMO_TEST_LANG names (de_DE.UTF-8) when a run asks for one.
+void chooseLanguage() {
+    const char* wanted = std::getenv("VEMO_TEST_LANG");
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) ::unsetenv(name);
+    ::setenv("LANG", wanted && *wanted ? wanted : "C.UTF-8", 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,11 +49,13 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return RUN_ALL_TESTS();
     }
     applyTestEnvironment();
+    chooseLanguage();
 #ifdef VEMO_CORE_TEST
     QCoreApplication app(argc, argv);
 #else
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    translations::install(app);
 #endif
     return RUN_ALL_TESTS();
 }

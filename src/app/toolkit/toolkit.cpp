@@ -141,6 +141,27 @@ QString frameCaption(const QString& caption) {
 
 namespace toolkit {
 
+QFont GraphicButton::captionFont() const {
+    QString shown = text();
+    shown.remove(QLatin1Char('\r'));
+    if (shown == fittedText_ && size() == fittedSize_ && font() == fittedFrom_) return fitted_;
+    const QRect room = captionRect();
+    const int flags = static_cast<int>(align_) | Qt::TextWordWrap;
+    QFont f = font();
+    auto fits = [&] {
+        const QRect needed = QFontMetrics(f).boundingRect(room, flags, shown);
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    };
+    while (!shown.isEmpty() && !fits() && f.pointSizeF() - 0.25 >= kSmallestCaption) {
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    }
+    fittedText_ = shown;
+    fittedSize_ = size();
+    fittedFrom_ = font();
+    fitted_ = f;
+    return f;
+}
+
 void GraphicButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
@@ -171,8 +192,8 @@ void GraphicButton::paintEvent(QPaintEvent*) {
     if (shown.isEmpty()) return;
     // Text in black or white, whichever stands out on the back colour.
     p.setPen(!isEnabled() ? QColor(128, 128, 128) : back.lightness() < 110 ? Qt::white : Qt::black);
-    p.setFont(font());
-    p.drawText(r.adjusted(2, 2, -2, -3), static_cast<int>(align_) | Qt::TextWordWrap, shown);
+    p.setFont(captionFont());
+    p.drawText(captionRect(), static_cast<int>(align_) | Qt::TextWordWrap, shown);
 }
 
 }  // namespace toolkit

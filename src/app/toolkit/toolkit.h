@@ -72,11 +72,24 @@ public:
     explicit GraphicButton(QWidget* parent = nullptr, Qt::Alignment align = Qt::AlignCenter)
         : QPushButton(parent), align_(align) {}
 
+    // Where the caption is drawn, wrapped at blanks.
+    QRect captionRect() const { return rect().adjusted(2, 2, -2, -3); }
+    // The font the caption is drawn in: the button's own, or a smaller one
+    // (down to kSmallestCaption points) where the caption would not fit, such
+    // as a long sound name in another language.
+    QFont captionFont() const;
+    static constexpr double kSmallestCaption = 6.0;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Qt::Alignment align_;
+    // The last fitting, kept while the text, size and font stay.
+    mutable QString fittedText_;
+    mutable QSize fittedSize_;
+    mutable QFont fittedFrom_;
+    mutable QFont fitted_;
 };
 
 }  // namespace toolkit
