@@ -15,6 +15,7 @@
 #include <QStyleOptionComboBox>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "app/toolkit/toolkit.h"
 #include "app/windows/frmkey.h"
@@ -96,6 +97,44 @@ std::vector<std::string> clippedCaptions(QWidget* window) {
     return clipped;
 }
 
+// The letter after a single "&": Alt and that letter (or the letter alone in
+// a menu) chooses the control.
+QChar accelerator(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&') continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return QChar();
+}
+
+// The captions that share their accelerator with another of the same window or menu.
+std::vector<std::string> sharedAccelerators(const QStringList& captions) {
+    std::map<QChar, QStringList> byLetter;
+    for (const QString& c : captions) {
+        if (const QChar a = accelerator(c); !a.isNull()) byLetter[a] << c;
+    }
+    std::vector<std::string> shared;
+    for (const auto& [letter, texts] : byLetter) {
+        if (texts.size() > 1) shared.push_back(texts.join(QStringLiteral(" / ")).toStdString());
+    }
+    return shared;
+}
+
+QStringList captionsOf(QWidget* window) {
+    QStringList captions;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window)) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) captions << b->text();
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) captions << l->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) captions << g->title();
+    }
+    return captions;
+}
+
 class Layout : public MainWindowFixture {
 protected:
     void SetUp() override { start(); }
@@ -148,6 +187,7 @@ TEST_P(EachWindow, ShowsEveryCaptionWhole) {
     }
     EXPECT_EQ(clippedCaptions(shown), std::vector<std::string>{});
     EXPECT_EQ(cutControls(shown), std::vector<std::string>{});
+    EXPECT_EQ(sharedAccelerators(captionsOf(shown)), std::vector<std::string>{});
     if (shown != window.get()) shown->close();
 }
 
