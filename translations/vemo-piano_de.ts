@@ -1517,11 +1517,11 @@ Möchten Sie die Datei trotzdem löschen?</translation>
     <message>
         <source>left out the notes of channels %1: a melody carries one piano channel (channel %2 here) and the drums</source>
         <extracomment>%1 is a list of channel numbers (&quot;3, 4&quot;), %2 the number of the piano channel kept</extracomment>
-        <translation>Noten der Kanäle %1 ausgelassen: Eine Melodie enthält einen Piano-Kanal (hier Kanal %2) und die Drums</translation>
+        <translation>Noten der Kanäle %1 ausgelassen: Eine Melodie enthält nur einen Piano-Kanal (hier Kanal %2) und die Drums</translation>
     </message>
     <message>
         <source>left out the notes of channel %1: a melody carries one piano channel (channel %2 here) and the drums</source>
-        <translation>Noten von Kanal %1 ausgelassen: Eine Melodie enthält einen Piano-Kanal (hier Kanal %2) und die Drums</translation>
+        <translation>Noten von Kanal %1 ausgelassen: Eine Melodie enthält nur einen Piano-Kanal (hier Kanal %2) und die Drums</translation>
     </message>
     <message>
         <source>left out %1 controller, pitch bend and pressure messages: a melody carries notes and program changes</source>

@@ -1517,11 +1517,11 @@ Do you want to delete it anyway?</source>
     <message>
         <source>left out the notes of channels %1: a melody carries one piano channel (channel %2 here) and the drums</source>
         <extracomment>%1 is a list of channel numbers (&quot;3, 4&quot;), %2 the number of the piano channel kept</extracomment>
-        <translation>se omitieron las notas de los canales %1: una melodía lleva un canal de piano (aquí el canal %2) y la batería</translation>
+        <translation>se omitieron las notas de los canales %1: una melodía lleva un solo canal de piano (aquí el canal %2) y la batería</translation>
     </message>
     <message>
         <source>left out the notes of channel %1: a melody carries one piano channel (channel %2 here) and the drums</source>
-        <translation>se omitieron las notas del canal %1: una melodía lleva un canal de piano (aquí el canal %2) y la batería</translation>
+        <translation>se omitieron las notas del canal %1: una melodía lleva un solo canal de piano (aquí el canal %2) y la batería</translation>
     </message>
     <message>
         <source>left out %1 controller, pitch bend and pressure messages: a melody carries notes and program changes</source>
@@ -1932,7 +1932,7 @@ lectura.</translation>
     </message>
     <message>
         <source>ReadMe First</source>
-        <translation>Léame</translation>
+        <translation>Léeme</translation>
     </message>
     <message>
         <source>Check Fo An Update At :</source>

@@ -1162,11 +1162,11 @@ Apakah Anda ingin menggantinya dengan %2?</translation>
     </message>
     <message>
         <source>File &amp;name:</source>
-        <translation>&amp;Nama berkas:</translation>
+        <translation>&amp;Nama file:</translation>
     </message>
     <message>
         <source>Files of type:</source>
-        <translation>Jenis berkas:</translation>
+        <translation>Jenis file:</translation>
     </message>
     <message>
         <source>&amp;Open</source>
@@ -1190,7 +1190,7 @@ Apakah Anda ingin menggantinya dengan %2?</translation>
     </message>
     <message>
         <source>Find Directory</source>
-        <translation>Cari Folder</translation>
+        <translation>Pilih Folder</translation>
     </message>
     <message>
         <source>Directory:</source>
@@ -1198,7 +1198,7 @@ Apakah Anda ingin menggantinya dengan %2?</translation>
     </message>
     <message>
         <source>Back</source>
-        <translation>Mundur</translation>
+        <translation>Kembali</translation>
     </message>
     <message>
         <source>Forward</source>
@@ -1222,11 +1222,11 @@ Apakah Anda ingin menggantinya dengan %2?</translation>
     </message>
     <message>
         <source>Go back</source>
-        <translation>Kembali ke sebelumnya</translation>
+        <translation>Kembali ke folder sebelumnya</translation>
     </message>
     <message>
         <source>Go forward</source>
-        <translation>Maju ke berikutnya</translation>
+        <translation>Maju ke folder berikutnya</translation>
     </message>
     <message>
         <source>Go to the parent directory</source>
@@ -1254,7 +1254,7 @@ Apakah Anda ingin menggantinya dengan %2?</translation>
     </message>
     <message>
         <source>Show &amp;hidden files</source>
-        <translation>Tampilkan berkas &amp;tersembunyi</translation>
+        <translation>Tampilkan file &amp;tersembunyi</translation>
     </message>
     <message>
         <source>&amp;New Folder</source>
@@ -1266,7 +1266,7 @@ Apakah Anda ingin menggantinya dengan %2?</translation>
     </message>
     <message>
         <source>All Files (*)</source>
-        <translation>Semua Berkas (*)</translation>
+        <translation>Semua File (*)</translation>
     </message>
     <message>
         <source>Recent Places</source>
@@ -1282,7 +1282,7 @@ Apakah Anda ingin menggantinya dengan %2?</translation>
     </message>
     <message>
         <source>Files</source>
-        <translation>Berkas</translation>
+        <translation>File</translation>
     </message>
     <message>
         <source>Directories</source>
@@ -1293,8 +1293,8 @@ Apakah Anda ingin menggantinya dengan %2?</translation>
 File not found.
 Please verify the correct file name was given.</source>
         <translation>%1
-Berkas tidak ditemukan.
-Periksa kembali nama berkas yang diberikan.</translation>
+File tidak ditemukan.
+Pastikan nama file sudah benar.</translation>
     </message>
     <message>
         <source>%1
@@ -1302,7 +1302,7 @@ Directory not found.
 Please verify the correct directory name was given.</source>
         <translation>%1
 Folder tidak ditemukan.
-Periksa kembali nama folder yang diberikan.</translation>
+Pastikan nama folder sudah benar.</translation>
     </message>
     <message>
         <source>Are you sure you want to delete &apos;%1&apos;?</source>
