@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -176,7 +175,7 @@ void frmpiano::buildControls() {
     placeTwips(scrlTone, 2640, 315, 1455, 225);
 
     Frame3 = makeFrame(this, tr("Sound Instrument"), 0, 5760, 2415, 735);
-    Command2 = new QPushButton(QCoreApplication::translate("Instruments", "Acoustic Grand Piano"), Frame3);
+    Command2 = new QPushButton(shownInstrumentName(QStringLiteral("Acoustic Grand Piano")), Frame3);
     placeTwips(Command2, 120, 255, 2175, 375);
     setBackColor(Command2, 0xC0FFC0);
 
@@ -329,7 +328,7 @@ void frmpiano::connectSession() {
         nameControls();
     });
     connect(s, &Session::instrumentChanged, this, [this](const QString& name) {
-        Command2->setText(QCoreApplication::translate("Instruments", name.toUtf8().constData()));
+        Command2->setText(shownInstrumentName(name));
         nameControls();
     });
     connect(s, &Session::drumPadsChanged, this, &frmpiano::drawDrumCaptions);
@@ -658,10 +657,7 @@ void frmpiano::nameControls() {
     const DrumSoundNames& sounds = drumSoundNames();
     for (int i = 0; i < kDrumPadCount; ++i) {
         const DrumPad& pad = pads[i];
-        const QString sound =
-            pad.soundIndex < kDrumSoundCount
-                ? QCoreApplication::translate("DrumSounds", sounds[pad.soundIndex].toUtf8().constData())
-                : QString();
+        const QString sound = shownDrumSound(sounds, pad.soundIndex);
         const QString trigger =
             pad.inputKind ? tr("joystick %1").arg(pad.joyName) : tr("key %1").arg(pad.keyName);
         //: %1 the drum sound, %2 what strikes the pad ("key A", "joystick 2")

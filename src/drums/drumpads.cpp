@@ -29,7 +29,7 @@ constexpr PadTriggers kPads[kDrumPadCount] = {
 };
 
 // The General MIDI drum sounds from note 35 on. They stay English here; a
-// window shows them through QCoreApplication::translate("DrumSounds", name).
+// window shows them through shownDrumSound.
 constexpr const char* kSoundNames[kDrumSoundCount] = {
     QT_TRANSLATE_NOOP("DrumSounds", "Acoustic Bass Drum"),
     QT_TRANSLATE_NOOP("DrumSounds", "Bass Drum 1"),
@@ -104,11 +104,13 @@ DrumSoundNames buildDrumSoundNames() {
     return names;
 }
 
+QString shownDrumSound(const DrumSoundNames& drumSoundNames, int index) {
+    if (index < 0 || index >= kDrumSoundCount) return QString();
+    return QCoreApplication::translate("DrumSounds", drumSoundNames[static_cast<size_t>(index)].toUtf8().constData());
+}
+
 QString drumCaption(const DrumPad& pad, const DrumSoundNames& drumSoundNames) {
-    const QString sound =
-        pad.soundIndex < kDrumSoundCount
-            ? QCoreApplication::translate("DrumSounds", drumSoundNames[pad.soundIndex].toUtf8().constData())
-            : QString();
+    const QString sound = shownDrumSound(drumSoundNames, pad.soundIndex);
     const QString& trigger = pad.inputKind ? pad.joyName : pad.keyName;
     return sound + QChar(10) + QChar(13) + QLatin1Char('(') + trigger + QLatin1Char(')');
 }

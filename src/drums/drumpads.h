@@ -42,6 +42,10 @@ uint8_t defaultDrumSound(int pad);
 // The 47 percussion names; sound i plays note 35 + i.
 DrumSoundNames buildDrumSoundNames();
 
+// Sound `index`'s name as a window shows it, in the user's language (the
+// table and the settings keep the English); empty for an index outside the list.
+QString shownDrumSound(const DrumSoundNames& drumSoundNames, int index);
+
 // The caption of one pad: the sound's name in the user's language, the characters 10 and 13, then the
 // trigger's name in parentheses (the joystick's when inputKind is true). A
 // sound index outside the list gives an empty first line.

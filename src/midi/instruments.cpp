@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/instruments.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 namespace {
@@ -216,4 +217,8 @@ void updateReverb(AppState& state, bool reverbBoxChecked, int16_t program) {
             return;
         }
     }
+}
+
+QString shownInstrumentName(const QString& stored) {
+    return QCoreApplication::translate("Instruments", stored.toUtf8().constData());
 }

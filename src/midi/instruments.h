@@ -22,6 +22,10 @@ using InstrumentCatalogue = std::array<InstrumentFamily, 16>;
 
 InstrumentCatalogue buildInstrumentCatalogue();
 
+// An instrument's or a family's name as a window shows it, in the user's
+// language; the catalogue and the settings keep the English `stored`.
+QString shownInstrumentName(const QString& stored);
+
 // The programs whose notes may ring on after release, in this order.
 extern const std::array<int16_t, 44> reverbPrograms;
 

@@ -49,6 +49,7 @@ std::vector<Message> readTs(const QString& path) {
     QXmlStreamReader xml(&file);
     QString context;
     Message m;
+    bool numerus = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement()) continue;
@@ -57,25 +58,17 @@ std::vector<Message> readTs(const QString& path) {
             context = readText(xml);
         } else if (name == u"message") {
             m = Message{context, {}, {}, true};
+            numerus = xml.attributes().value(QLatin1String("numerus")) == u"yes";
         } else if (name == u"source") {
             m.source = readText(xml);
         } else if (name == u"translation") {
             m.finished = xml.attributes().value(QLatin1String("type")).isEmpty();
-            // Plural forms come as <numerusform> children.
-            QString text;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isStartElement() && xml.name() == u"numerusform") {
-                    m.translations << readText(xml);
-                } else if (xml.isStartElement() && xml.name() == u"byte") {
-                    text += QChar(xml.attributes().value(QLatin1String("value")).mid(1).toUShort(nullptr, 16));
-                } else if (xml.isCharacters()) {
-                    text += xml.text();
-                } else if (xml.isEndElement() && xml.name() == u"translation") {
-                    break;
-                }
+            if (!numerus) {
+                m.translations << readText(xml);
+            } else {
+                // One <numerusform> a plural form.
+                while (xml.readNextStartElement()) m.translations << readText(xml);
             }
-            if (m.translations.isEmpty()) m.translations << text;
             messages.push_back(m);
         }
     }

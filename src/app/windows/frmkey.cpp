@@ -3,7 +3,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -148,8 +147,7 @@ void frmkey::optInput_Click(int Index) { FrameKey(Index == 1); }
 void frmkey::fillcbDrum() {
     QStringList sounds;
     // Shown in the desktop's language; the pads keep the sound's number.
-    for (const QString& name : session_.drumSoundNames())
-        sounds << QCoreApplication::translate("DrumSounds", name.toUtf8().constData());
+    for (int i = 0; i < kDrumSoundCount; ++i) sounds << shownDrumSound(session_.drumSoundNames(), i);
     for (QComboBox* list : cbDrumSnd) {
         list->clear();
         list->addItems(sounds);

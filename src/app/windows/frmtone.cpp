@@ -2,7 +2,6 @@
 #include "app/windows/frmtone.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -172,12 +171,10 @@ void frmTone::fillLabel(const InstrumentCatalogue& catalogue) {
     for (int f = 0; f < kFrames; ++f) {
         const InstrumentFamily& family = catalogue[f];
         // Shown in the desktop's language; the settings keep the English names.
-        const QString familyName =
-            QCoreApplication::translate("Instruments", family.familyName.toUtf8().constData());
+        const QString familyName = shownInstrumentName(family.familyName);
         Frame1[f]->setTitle(familyName);
         for (int k = 0; k < 8; ++k) {
-            const QString name = QCoreApplication::translate(
-                "Instruments", family.instruments[k].instrumentName.toUtf8().constData());
+            const QString name = shownInstrumentName(family.instruments[k].instrumentName);
             Label1[index]->setText(name);
             autoSize(Label1[index]);
             const bool current = index == session_.state().currentProgram;

@@ -460,11 +460,8 @@ QString MelodyLanes::noteTextAt(const QPoint& pos) const {
         if (best->drum) {
             const int sound = best->note - 35;
             const DrumSoundNames& names = session_.drumSoundNames();
-            const QString name =
-                sound >= 0 && sound < static_cast<int>(names.size())
-                    ? QCoreApplication::translate("DrumSounds",
-                                                  names[static_cast<size_t>(sound)].toUtf8().constData())
-                    : tr("Drum note %1").arg(best->note);
+            QString name = shownDrumSound(names, sound);
+            if (name.isEmpty()) name = tr("Drum note %1").arg(best->note);
             //: a struck note: %1 its sound or note name, %3 the seconds from the melody's start
             return tr("%1, velocity %2, at %3 s").arg(name).arg(l.drumVel).arg(seconds(start, 2));
         }
@@ -650,10 +647,8 @@ void MelodyLanes::drawLane(QPainter& p, int track) {
     const DrumSoundNames& sounds = session_.drumSoundNames();
     for (size_t d = 0; d < l.drumNotes.size(); ++d) {
         const int sound = l.drumNotes[d] - 35;
-        const QString name = sound >= 0 && sound < static_cast<int>(sounds.size())
-                                 ? QCoreApplication::translate(
-                                       "DrumSounds", sounds[static_cast<size_t>(sound)].toUtf8().constData())
-                                 : tr("Drum note %1").arg(l.drumNotes[d]);
+        QString name = shownDrumSound(sounds, sound);
+        if (name.isEmpty()) name = tr("Drum note %1").arg(l.drumNotes[d]);
         label(rowTop(track, l.pianoRows() + static_cast<int>(d)) + drumH / 2, name);
     }
     if (l.empty) {
